@@ -1,0 +1,156 @@
+#include "arrow/ds04arrow.h"
+
+#include <charconv>
+#include <ctime>
+
+namespace vanemark {
+
+std::array<tPosition, 8> ArrowOutline(const tPosition& tip, int32_t heading, int32_t length,
+                                      int32_t ellipsoid) {
+  // Azimuths in 64-bit integers: the 32-bit sums overflow for headings near
+  // the ends of the range, and no heading a user can type comes near.
+  const int64_t H = heading;
+  const int64_t B = H < 180 ? H + 180 : H - 180;
+  struct Leg {
+    int64_t azimuth;
+    long double factor;
+  };
+  const Leg legs[7] = {
+      {B - 30, 0.5L}, {B + 90, 0.125L}, {B, 0.56L}, {B + 90, 0.25L},
+      {H, 0.56L},     {B + 90, 0.125L}, {H + 30, 0.5L},
+  };
+
+  std::array<tPosition, 8> points;
+  points[0] = tip;
+  tDirect direct;
+  for (size_t i = 0; i < 7; ++i) {
+    direct.Ellipsoid = ellipsoid;
+    direct.StartPos = points[i];
+    direct.Azimuth = static_cast<long double>(legs[i].azimuth);
+    direct.Distance = static_cast<long double>(length) * legs[i].factor;
+    VincentyDirect(direct);
+    points[i + 1] = direct.EndPos;
+  }
+  return points;
+}
+
+std::string CommasToBars(const std::string& text) {
+  std::string result = text;
+  for (char& c : result) {
+    if (c == ',') c = '|';
+  }
+  return result;
+}
+
+tLocalTime LocalNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);
+#else
+  localtime_r(&seconds, &local);
+#endif
+  const auto sinceSecond =
+      now - std::chrono::system_clock::from_time_t(seconds);
+  tLocalTime time;
+  time.Year = local.tm_year + 1900;
+  time.Month = local.tm_mon + 1;
+  time.Day = local.tm_mday;
+  time.Hour = local.tm_hour;
+  time.Minute = local.tm_min;
+  time.Second = local.tm_sec;
+  time.Millisecond = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() % 1000);
+  if (time.Millisecond < 0) time.Millisecond += 1000;
+  return time;
+}
+
+long double DayCount(const tLocalTime& time) {
+  const std::chrono::sys_days date =
+      std::chrono::year{time.Year} / std::chrono::month{static_cast<unsigned>(time.Month)} /
+      std::chrono::day{static_cast<unsigned>(time.Day)};
+  const std::chrono::sys_days epoch =
+      std::chrono::year{1899} / std::chrono::December / std::chrono::day{30};
+  const long double days = static_cast<long double>((date - epoch).count());
+  const long double ms =
+      ((time.Hour * 60.0L + time.Minute) * 60.0L + time.Second) * 1000.0L + time.Millisecond;
+  return days + ms / 86400000.0L;
+}
+
+namespace {
+
+// printf "%W.Pf" without the C locale: the full stop whatever the locale.
+std::string Fixed(long double value, int width, int decimals) {
+  char buf[128];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  std::string text(buf, res.ptr);
+  if (text.size() < static_cast<size_t>(width)) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+// printf "%3.3d": at least three digits, the sign in front of them.
+std::string ColourText(int32_t colour) {
+  const int64_t magnitude = colour < 0 ? -int64_t{colour} : int64_t{colour};
+  std::string digits = std::to_string(magnitude);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return colour < 0 ? "-" + digits : digits;
+}
+
+std::string TwoDigits(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+}
+
+// "dd-mmm-yy, hh:nn:ss" with English month names, whatever the locale.
+std::string DateTimeText(const tLocalTime& time) {
+  static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int month = time.Month >= 1 && time.Month <= 12 ? time.Month - 1 : 0;
+  return TwoDigits(time.Day) + "-" + kMonths[month] + "-" + TwoDigits(time.Year % 100) + ", " +
+         TwoDigits(time.Hour) + ":" + TwoDigits(time.Minute) + ":" + TwoDigits(time.Second);
+}
+
+constexpr size_t kMaxLine = 250;
+
+void AddLine(std::string& file, const std::string& line) {
+  file += line.substr(0, kMaxLine);
+  file += "\r\n";
+}
+
+}  // namespace
+
+void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
+                     int32_t fillStyle, int32_t colour, const std::string& description,
+                     const std::filesystem::path& path) {
+  WriteArrowTrack(position, length, heading, ellipsoid, fillStyle, colour, description, path,
+                  LocalNow);
+}
+
+void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
+                     int32_t fillStyle, int32_t colour, const std::string& description,
+                     const std::filesystem::path& path, const std::function<tLocalTime()>& clock) {
+  const std::string dateTime = DateTimeText(clock());
+  const std::string colourText = ColourText(colour).substr(0, 8);
+  std::string descriptionField = CommasToBars(description);
+  descriptionField.resize(35, ' ');
+
+  std::string file;
+  AddLine(file, "OziExplorer Track Point File Version 2.1");
+  AddLine(file, "WGS 84");
+  AddLine(file, "Altitude is in Feet");
+  AddLine(file, "Reserved 3");
+  AddLine(file, "0,1," + colourText + "," + descriptionField + ",1,10," + std::to_string(fillStyle) +
+                    "," + colourText);
+  AddLine(file, "8");
+
+  const std::array<tPosition, 8> points = ArrowOutline(position, heading, length, ellipsoid);
+  for (size_t i = 0; i < points.size(); ++i) {
+    AddLine(file, Fixed(points[i].Lat, 11, 6) + "," + Fixed(points[i].Lon, 11, 6) + "," +
+                      (i == 0 ? "1" : "0") + "," + Fixed(-777.0L, 7, 1) + "," +
+                      Fixed(DayCount(clock()), 13, 7) + ", " + dateTime);
+  }
+
+  WriteFileAtomically(path, file);
+}
+
+}  // namespace vanemark

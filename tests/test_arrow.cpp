@@ -1,0 +1,373 @@
+#include "arrow/ds04arrow.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "locale_guard.h"
+
+namespace vanemark {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDeg = "\xB0";
+
+// Six decimals, through the C library's printf in the "C" locale: an
+// independent reference for the file's "%11.6f".
+std::string Six(long double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%11.6Lf", value);
+  return buf;
+}
+
+double Wrap360(double azimuth) {
+  double a = std::fmod(azimuth, 360.0);
+  return a < 0 ? a + 360 : a;
+}
+
+// ---------------------------------------------------------------------------
+// Outline
+
+TEST(ArrowOutline, PublishedPointsForHeadingZero) {
+  const auto points = ArrowOutline({-33.9L, 18.4L}, 0, 1000, 0);
+  const char* expected[8][2] = {
+      {"-33.900000", "18.400000"}, {"-33.903904", "18.402703"}, {"-33.903904", "18.401352"},
+      {"-33.908952", "18.401352"}, {"-33.908952", "18.398648"}, {"-33.903904", "18.398648"},
+      {"-33.903904", "18.397297"}, {"-33.900000", "18.400000"},
+  };
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE("point " + std::to_string(i + 1));
+    EXPECT_EQ(Six(points[i].Lat), std::string(11 - std::string(expected[i][0]).size(), ' ') + expected[i][0]);
+    EXPECT_EQ(Six(points[i].Lon), std::string(11 - std::string(expected[i][1]).size(), ' ') + expected[i][1]);
+  }
+  EXPECT_EQ(points[0].Lat, -33.9L);  // the tip itself, not a rounded copy
+}
+
+// Each leg measured back with an exact inverse solver: its length and the
+// azimuth it leaves at, for the headings where the back bearing wraps.
+TEST(ArrowOutline, LegsRunAtTheirAzimuthsAndLengths) {
+  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
+  struct Case {
+    const char* name;
+    int32_t heading;
+    double azimuths[7];
+  } cases[] = {
+      {"heading 0", 0, {150, 270, 180, 270, 0, 270, 30}},
+      {"heading 179", 179, {329, 449, 359, 449, 179, 449, 209}},
+      {"heading 180", 180, {-30, 90, 0, 90, 180, 90, 210}},
+      {"heading 359", 359, {149, 269, 179, 269, 359, 269, 389}},
+      {"heading -5 is 355", -5, {145, 265, 175, 265, 355, 265, 25}},
+      {"heading 400 is 40", 400, {190, 310, 220, 310, 40, 310, 70}},
+  };
+  const double factors[7] = {0.5, 0.125, 0.56, 0.25, 0.56, 0.125, 0.5};
+  for (const Case& c : cases) {
+    for (int32_t length : {1, 1000}) {
+      SCOPED_TRACE(std::string(c.name) + ", length " + std::to_string(length));
+      const auto p = ArrowOutline({-33.9L, 18.4L}, c.heading, length, 0);
+      for (int leg = 0; leg < 7; ++leg) {
+        double s = 0, azi1 = 0, azi2 = 0;
+        wgs84.Inverse(static_cast<double>(p[leg].Lat), static_cast<double>(p[leg].Lon),
+                      static_cast<double>(p[leg + 1].Lat), static_cast<double>(p[leg + 1].Lon), s, azi1,
+                      azi2);
+        EXPECT_NEAR(s, factors[leg] * length, 1e-6) << "leg " << leg + 1;
+        const double turn = std::remainder(Wrap360(azi1) - Wrap360(c.azimuths[leg]), 360.0);
+        // Positions held as doubles blur a 12 cm leg's direction by ~1e-6 deg.
+        EXPECT_NEAR(turn, 0, 1e-5) << "leg " << leg + 1;
+      }
+    }
+  }
+}
+
+TEST(ArrowOutline, NegativeLengthIsTheOppositeHeading) {
+  const auto back = ArrowOutline({-33.9L, 18.4L}, 45, -1000, 0);
+  const auto opposite = ArrowOutline({-33.9L, 18.4L}, 225, 1000, 0);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(Six(back[i].Lat), Six(opposite[i].Lat)) << "point " << i + 1;
+    EXPECT_EQ(Six(back[i].Lon), Six(opposite[i].Lon)) << "point " << i + 1;
+  }
+}
+
+TEST(ArrowOutline, ClosingPointIsComputedNotCopied) {
+  const auto p45 = ArrowOutline({-33.9L, 18.4L}, 45, 1000, 0);
+  EXPECT_EQ(Six(p45[7].Lat), " -33.900000");
+  EXPECT_EQ(Six(p45[7].Lon), "  18.399999");
+
+  // The gap grows with the square of the length and with latitude.
+  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
+  struct Case {
+    long double lat;
+    int32_t heading, length;
+    double low, high;  // metres
+  } cases[] = {
+      {-33.9L, 45, 1000, 0.03, 0.12},
+      {-33.9L, 45, 10000, 3, 12},
+      {60, 90, 100000, 1000, 2500},
+  };
+  for (const Case& c : cases) {
+    const auto p = ArrowOutline({c.lat, 0}, c.heading, c.length, 0);
+    double gap = 0;
+    wgs84.Inverse(static_cast<double>(p[0].Lat), 0, static_cast<double>(p[7].Lat),
+                  static_cast<double>(p[7].Lon), gap);
+    EXPECT_GT(gap, c.low) << c.length;
+    EXPECT_LT(gap, c.high) << c.length;
+  }
+}
+
+TEST(ArrowOutline, EveryLegUsesTheEllipsoidGiven) {
+  // On the sphere the outline differs from WGS 84 in every corner but the tip.
+  const auto sphere = ArrowOutline({-33.9L, 18.4L}, 45, 100000, 1);
+  const auto wgs84 = ArrowOutline({-33.9L, 18.4L}, 45, 100000, 0);
+  for (int i = 1; i < 8; ++i) EXPECT_NE(sphere[i].Lat, wgs84[i].Lat) << "point " << i + 1;
+}
+
+TEST(CommasToBars, ReplacesOnlyCommas) {
+  EXPECT_EQ(CommasToBars("a,b,c"), "a|b|c");
+  EXPECT_EQ(CommasToBars(",,"), "||");
+  EXPECT_EQ(CommasToBars(std::string("x\0,\xB0", 4)), std::string("x\0|\xB0", 4));
+  EXPECT_EQ(CommasToBars(""), "");
+}
+
+TEST(DayCount, DaysSince30December1899) {
+  EXPECT_EQ(DayCount({1899, 12, 30, 0, 0, 0, 0}), 0.0L);
+  EXPECT_EQ(DayCount({1900, 1, 1, 12, 0, 0, 0}), 2.5L);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%13.7Lf", DayCount({2005, 12, 13, 14, 30, 15, 0}));
+  EXPECT_STREQ(buf, "38699.6043403");
+}
+
+// ---------------------------------------------------------------------------
+// The file
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(file.substr(start, end - start));
+  }
+  EXPECT_EQ(start, file.size()) << "bytes after the last CR LF";
+  return lines;
+}
+
+tLocalTime FixedClock() { return {2005, 12, 13, 14, 30, 15, 0}; }
+
+class TrackFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vanemark-arrow-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(int32_t heading, int32_t fillStyle, int32_t colour, const std::string& description,
+                    int32_t length = 1000) {
+    const fs::path path = dir_ / "arrow.plt";
+    WriteArrowTrack({-33.9L, 18.4L}, length, heading, 0, fillStyle, colour, description, path,
+                    FixedClock);
+    return ReadFile(path);
+  }
+
+  // Nothing but the named files remains in the folder: no temporary files.
+  void ExpectOnly(std::vector<std::string> names) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(found, names);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TrackFile, ExactBytes) {
+  const std::string file = Write(45, 0, 255, "Arrow pointing 45" + kDeg);
+  const auto lines = Lines(file);
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[0], "OziExplorer Track Point File Version 2.1");
+  EXPECT_EQ(lines[1], "WGS 84");
+  EXPECT_EQ(lines[2], "Altitude is in Feet");
+  EXPECT_EQ(lines[3], "Reserved 3");
+  EXPECT_EQ(lines[4], "0,1,255,Arrow pointing 45" + kDeg + "                 ,1,10,0,255");
+  EXPECT_EQ(lines[5], "8");
+  EXPECT_EQ(lines[6], " -33.900000,  18.400000,1, -777.0,38699.6043403, 13-Dec-05, 14:30:15");
+
+  const auto points = ArrowOutline({-33.9L, 18.4L}, 45, 1000, 0);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(lines[6 + i], Six(points[i].Lat) + "," + Six(points[i].Lon) + "," + (i == 0 ? "1" : "0") +
+                                ", -777.0,38699.6043403, 13-Dec-05, 14:30:15")
+        << "point " << i + 1;
+  }
+  ExpectOnly({"arrow.plt"});
+}
+
+TEST_F(TrackFile, TrackLineFields) {
+  struct Case {
+    const char* name;
+    int32_t fillStyle, colour;
+    std::string description;
+    std::string line;
+  } cases[] = {
+      {"commas become bars", 0, 255, "a,b,c", "0,1,255,a|b|c" + std::string(30, ' ') + ",1,10,0,255"},
+      {"long description is cut to 35", 0, 255, std::string(40, 'x'),
+       "0,1,255," + std::string(35, 'x') + ",1,10,0,255"},
+      {"empty description is 35 blanks", 0, 255, "", "0,1,255," + std::string(35, ' ') + ",1,10,0,255"},
+      {"colour 5 has three digits", 0, 5, "d", "0,1,005,d" + std::string(34, ' ') + ",1,10,0,005"},
+      {"colour -5", 0, -5, "d", "0,1,-005,d" + std::string(34, ' ') + ",1,10,0,-005"},
+      {"white", 0, 16777215, "d", "0,1,16777215,d" + std::string(34, ' ') + ",1,10,0,16777215"},
+      {"colour cut to 8 characters", 0, -123456789, "d",
+       "0,1,-1234567,d" + std::string(34, ' ') + ",1,10,0,-1234567"},
+      {"fill style 12", 12, 255, "d", "0,1,255,d" + std::string(34, ' ') + ",1,10,12,255"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Lines(Write(0, c.fillStyle, c.colour, c.description))[4], c.line);
+  }
+}
+
+TEST_F(TrackFile, PointLineLayout) {
+  // A longitude that fills all eleven characters, and a segment code of 1
+  // on the tip only.
+  const fs::path path = dir_ / "west.plt";
+  WriteArrowTrack({47.5L, -122.123456L}, 500, 90, 0, 0, 255, "w", path, FixedClock);
+  const auto lines = Lines(ReadFile(path));
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[6], "  47.500000,-122.123456,1, -777.0,38699.6043403, 13-Dec-05, 14:30:15");
+  for (int i = 7; i < 14; ++i) EXPECT_EQ(lines[i].substr(23, 10), ",0, -777.0") << lines[i];
+}
+
+TEST_F(TrackFile, ClockReadPerLineDateTextOnce) {
+  int calls = 0;
+  auto ticking = [&] { return tLocalTime{2026, 1, 2, 3, 4, 5 + calls++, 0}; };
+  const fs::path path = dir_ / "tick.plt";
+  WriteArrowTrack({-33.9L, 18.4L}, 1000, 0, 0, 0, 255, "t", path, ticking);
+  const auto lines = Lines(ReadFile(path));
+  ASSERT_EQ(lines.size(), 14u);
+  for (int i = 6; i < 14; ++i) {
+    EXPECT_EQ(lines[i].substr(lines[i].size() - 21), ", 02-Jan-26, 03:04:05") << lines[i];
+  }
+  EXPECT_LT(lines[6].substr(34, 13), lines[13].substr(34, 13));  // the day counts move on
+}
+
+TEST_F(TrackFile, ReplacesAnExistingFile) {
+  const fs::path path = dir_ / "arrow.plt";
+  { std::ofstream(path, std::ios::binary) << std::string(5000, '#'); }
+  const std::string file = Write(0, 0, 255, "d");
+  EXPECT_EQ(file.find('#'), std::string::npos);
+  EXPECT_EQ(Lines(file).size(), 14u);
+  ExpectOnly({"arrow.plt"});
+}
+
+TEST_F(TrackFile, SameBytesUnderADecimalCommaLocale) {
+  const std::string plain = Write(45, 0, 255, "Arrow pointing 45" + kDeg);
+  LocaleGuard german("de_DE.UTF-8");
+  ASSERT_TRUE(german.active()) << "locale de_DE.UTF-8 missing; ./test.sh generates it";
+  EXPECT_EQ(Write(45, 0, 255, "Arrow pointing 45" + kDeg), plain);
+}
+
+// A failed write raises an error that names the path and the reason, and
+// leaves whatever was at the path, and nothing else, behind.
+TEST_F(TrackFile, FailuresKeepTheEarlierFile) {
+  const fs::path missing = dir_ / "no such folder" / "a.plt";
+  try {
+    WriteArrowTrack({1, 1}, 10, 0, 0, 0, 255, "d", missing);
+    ADD_FAILURE() << "no error for a missing folder";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + missing.string() + "\": No such file or directory");
+  }
+
+  const fs::path folder = dir_ / "taken";
+  fs::create_directory(folder);
+  try {
+    WriteArrowTrack({1, 1}, 10, 0, 0, 0, 255, "d", folder);
+    ADD_FAILURE() << "no error for a folder";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + folder.string() + "\": Is a directory");
+  }
+  EXPECT_TRUE(fs::is_directory(folder));
+  ExpectOnly({"taken"});
+}
+
+TEST_F(TrackFile, FullDiskKeepsTheEarlierFile) {
+  const fs::path small = dir_ / "small";
+  fs::create_directory(small);
+  if (::geteuid() != 0 || ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=8k") != 0) {
+    GTEST_SKIP() << "needs root to mount a small tmpfs";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{small};
+
+  const fs::path path = small / "arrow.plt";
+  WriteArrowTrack({-33.9L, 18.4L}, 1000, 0, 0, 0, 255, "earlier", path, FixedClock);
+  const std::string earlier = ReadFile(path);
+  {
+    // Fill what is left of the file system.
+    std::ofstream fill(small / "fill", std::ios::binary);
+    const std::string block(1024, 'f');
+    for (int i = 0; i < 64 && fill; ++i) fill.write(block.data(), block.size()), fill.flush();
+  }
+  try {
+    WriteArrowTrack({-33.9L, 18.4L}, 1000, 90, 0, 0, 255, "later", path, FixedClock);
+    ADD_FAILURE() << "no error on a full disk";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + path.string() + "\": No space left on device");
+  }
+  EXPECT_EQ(ReadFile(path), earlier);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(small)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"arrow.plt", "fill"}));
+}
+
+
+// gpsbabel, a reader we did not write, sees one track of eight points with
+// our coordinates and the description as its name.
+TEST_F(TrackFile, GpsbabelReadsItBack) {
+  const fs::path path = dir_ / "arrow.plt";
+  WriteArrowTrack({-33.9L, 18.4L}, 1000, 45, 0, 0, 255, "Arrow pointing 45" + kDeg, path);
+  const fs::path gpx = dir_ / "arrow.gpx";
+  const std::string command = std::string(VANEMARK_GPSBABEL) + " -t -i ozi -f '" + path.string() +
+                              "' -o gpx -F '" + gpx.string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string out = ReadFile(gpx);
+
+  std::vector<std::string> found;
+  for (size_t at = 0; (at = out.find("<trkpt ", at)) != std::string::npos; ++at) {
+    found.push_back(out.substr(at, out.find('>', at) - at));
+  }
+  ASSERT_EQ(found.size(), 8u) << out;
+  const auto points = ArrowOutline({-33.9L, 18.4L}, 45, 1000, 0);
+  for (size_t i = 0; i < 8; ++i) {
+    double lat = 0, lon = 0;
+    ASSERT_EQ(std::sscanf(found[i].c_str(), "<trkpt lat=\"%lf\" lon=\"%lf\"", &lat, &lon), 2) << found[i];
+    char got[64], expected[64];
+    std::snprintf(got, sizeof got, "%.6f %.6f", lat, lon);
+    std::snprintf(expected, sizeof expected, "%.6Lf %.6Lf", points[i].Lat, points[i].Lon);
+    EXPECT_STREQ(got, expected) << "point " << i + 1;
+  }
+  // The description, 0xB0 and all, is the track's name.
+  EXPECT_NE(out.find("<name>Arrow pointing 45"), std::string::npos) << out;
+}
+
+
+}  // namespace
+}  // namespace vanemark
