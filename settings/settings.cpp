@@ -1,0 +1,173 @@
+#include "settings/settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/fileio.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace vanemark {
+
+namespace {
+
+constexpr size_t kProgramDirAt = 0;
+constexpr size_t kTrackDirAt = 129;
+constexpr size_t kTrackFileNameAt = 258;
+constexpr size_t kLatLonFormatAt = 324;
+constexpr size_t kArrowLengthAt = 328;
+constexpr size_t kArrowHeadingAt = 332;
+constexpr size_t kAutoLoadAt = 336;
+
+using Record = std::array<uint8_t, kConfigSize>;
+
+void PutText(Record& record, size_t at, size_t capacity, const std::string& text) {
+  const std::string cut = CutText(text, capacity);
+  record[at] = static_cast<uint8_t>(cut.size());
+  std::memcpy(record.data() + at + 1, cut.data(), cut.size());
+}
+
+std::string GetText(const Record& record, size_t at, size_t capacity) {
+  const size_t length = std::min<size_t>(record[at], capacity);
+  return std::string(reinterpret_cast<const char*>(record.data() + at + 1), length);
+}
+
+void PutInt(Record& record, size_t at, int32_t value) {
+  const uint32_t bits = static_cast<uint32_t>(value);
+  for (size_t i = 0; i < 4; ++i) record[at + i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+int32_t GetInt(const Record& record, size_t at) {
+  uint32_t bits = 0;
+  for (size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(record[at + i]) << (8 * i);
+  return static_cast<int32_t>(bits);
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// The program's folder as the record keeps it: with a trailing separator.
+std::string ProgramDirText(const std::filesystem::path& programFolder) {
+  std::string text = programFolder.string();
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  if (text.empty() || text.back() != separator) text += separator;
+  return CutText(text, kProgramDirCapacity);
+}
+
+std::FILE* OpenForReading(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+}  // namespace
+
+Record EncodeConfig(const tConfig& config) {
+  Record record{};
+  PutText(record, kProgramDirAt, kProgramDirCapacity, config.ProgramDir);
+  PutText(record, kTrackDirAt, kTrackDirCapacity, config.TrackDir);
+  PutText(record, kTrackFileNameAt, kTrackFileNameCapacity, config.TrackFileName);
+  PutInt(record, kLatLonFormatAt, config.LatLonFormat);
+  PutInt(record, kArrowLengthAt, config.ArrowLength);
+  PutInt(record, kArrowHeadingAt, config.ArrowHeading);
+  record[kAutoLoadAt] = config.AutoLoad != 0 ? 1 : 0;
+  return record;
+}
+
+tConfig DecodeConfig(const Record& record) {
+  tConfig config;
+  config.ProgramDir = GetText(record, kProgramDirAt, kProgramDirCapacity);
+  config.TrackDir = GetText(record, kTrackDirAt, kTrackDirCapacity);
+  config.TrackFileName = GetText(record, kTrackFileNameAt, kTrackFileNameCapacity);
+  config.LatLonFormat = GetInt(record, kLatLonFormatAt);
+  config.ArrowLength = GetInt(record, kArrowLengthAt);
+  config.ArrowHeading = GetInt(record, kArrowHeadingAt);
+  config.AutoLoad = record[kAutoLoadAt] != 0 ? 1 : 0;
+  return config;
+}
+
+std::string CutText(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+#ifdef _WIN32
+  // Double-byte code pages: never keep a lead byte without its trail byte.
+  size_t end = 0;
+  while (end < maxBytes) {
+    const size_t step = IsDBCSLeadByte(static_cast<BYTE>(text[end])) ? 2 : 1;
+    if (end + step > maxBytes) break;
+    end += step;
+  }
+  return text.substr(0, end);
+#else
+  // UTF-8: back off over continuation bytes to the start of a character.
+  size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+#endif
+}
+
+std::filesystem::path ProgramFolder() {
+#ifdef _WIN32
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (size == 0) return {};
+    if (size < buffer.size()) {
+      buffer.resize(size);
+      break;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::filesystem::path(buffer).parent_path();
+#else
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return self.parent_path();
+#endif
+}
+
+std::filesystem::path SettingsPath(const std::filesystem::path& programFolder) {
+  return programFolder / kSettingsFileName;
+}
+
+void LoadSettings(tConfig& config, const std::filesystem::path& programFolder, const ErrorReporter& report) {
+  config = tConfig{};
+  config.ProgramDir = ProgramDirText(programFolder);
+  const std::filesystem::path path = SettingsPath(programFolder);
+  std::FILE* file = OpenForReading(path);
+  if (file == nullptr) {
+    if (errno != ENOENT) report("Cannot read file " + Quoted(path) + ": " + std::strerror(errno));
+    return;
+  }
+  Record record{};
+  const size_t got = std::fread(record.data(), 1, record.size(), file);
+  const int readError = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (readError != 0) {
+    report("Cannot read file " + Quoted(path) + ": " + std::strerror(readError));
+  } else if (got < record.size()) {
+    report("Cannot read file " + Quoted(path) + ": it holds " + std::to_string(got) +
+           " bytes where settings need " + std::to_string(kConfigSize));
+  } else {
+    config = DecodeConfig(record);
+  }
+}
+
+void SaveSettings(tConfig& config, const std::filesystem::path& programFolder, const ErrorReporter& report) {
+  config.ProgramDir = ProgramDirText(programFolder);
+  const Record record = EncodeConfig(config);
+  try {
+    WriteFileAtomically(SettingsPath(programFolder),
+                        std::string(reinterpret_cast<const char*>(record.data()), record.size()));
+  } catch (const EInOutError& e) {
+    report(e.what());
+  }
+}
+
+}  // namespace vanemark

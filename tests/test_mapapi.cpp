@@ -1,0 +1,87 @@
+#include "mapapi/ds04api.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "fake_ozi.h"
+
+namespace vanemark {
+namespace {
+
+class MapClickTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetMapClick(); }
+  void TearDown() override { ResetMapClick(); }
+
+  static void Call(const char* const* name, double lat, double lon) {
+    const uint32_t word = 0xDEADBEEF;
+    MapDblClickCallback(name, 11, 22, lat, lon, &word, 1, 2, 3, 4);
+  }
+};
+
+TEST_F(MapClickTest, StoresEveryFieldOfADoubleClick) {
+  const char* name = "map_dblclick";
+  Call(&name, -33.9, 18.4);
+  const tMapClickSnapshot got = GetMapClick();
+  EXPECT_EQ(got.Count, 1u);
+  EXPECT_EQ(got.Click.Lat, -33.9);
+  EXPECT_EQ(got.Click.Lon, 18.4);
+  EXPECT_EQ(got.Click.Extra1, 11);
+  EXPECT_EQ(got.Click.Extra2, 22);
+  EXPECT_EQ(got.Click.Extra3, 0xDEADBEEFu);
+  EXPECT_EQ(got.Click.ExtraTail, (std::array<uint32_t, 4>{1, 2, 3, 4}));
+}
+
+TEST_F(MapClickTest, OnlyTheExactEventNameCounts) {
+  for (const char* other : {"MAP_DBLCLICK", "map_dblclick ", "map_dblclic", "", "map_click"}) {
+    SCOPED_TRACE(other);
+    const char* name = other;
+    Call(&name, 10, 20);
+    EXPECT_EQ(GetMapClick().Count, 0u);
+    EXPECT_EQ(GetMapClick().Click.Lat, 0.0);
+  }
+  const char* null = nullptr;
+  Call(&null, 10, 20);
+  Call(nullptr, 10, 20);
+  EXPECT_EQ(GetMapClick().Count, 0u);
+}
+
+TEST_F(MapClickTest, TheSecondClickReplacesTheFirst) {
+  const char* name = "map_dblclick";
+  Call(&name, 1, 2);
+  Call(&name, -33.9, 18.4);
+  const tMapClickSnapshot got = GetMapClick();
+  EXPECT_EQ(got.Count, 2u);
+  EXPECT_EQ(got.Click.Lat, -33.9);
+  EXPECT_EQ(got.Click.Lon, 18.4);
+}
+
+// Clicks arriving on another thread while this one reads: every snapshot
+// holds a latitude and longitude that were sent together.
+TEST_F(MapClickTest, ClicksFromAnotherThreadArriveAsPairs) {
+  std::thread library([] {
+    const char* name = "map_dblclick";
+    for (int i = 1; i <= 20000; ++i) Call(&name, i, -i);
+  });
+  for (int i = 0; i < 20000; ++i) {
+    const tMapClick click = GetMapClick().Click;
+    ASSERT_EQ(click.Lon, -click.Lat);
+  }
+  library.join();
+  EXPECT_EQ(GetMapClick().Count, 20000u);
+  EXPECT_EQ(GetMapClick().Click.Lat, 20000.0);
+}
+
+TEST(OziApi, WithoutOziExplorerNothingIsFoundOrLoaded) {
+  std::unique_ptr<OziApi> apis[] = {OpenOziApi(), MakeAbsentOziApi()};
+  for (auto& api : apis) {
+    EXPECT_NE(api->FindOzi(), 0);
+    EXPECT_NE(api->LoadTRKfile(50, "/tmp/a.plt"), 0);
+    api->MapDblClickON(MapDblClickCallback);
+    api->CloseApi();
+  }
+}
+
+}  // namespace
+}  // namespace vanemark

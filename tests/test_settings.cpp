@@ -1,0 +1,207 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace vanemark {
+namespace {
+
+namespace fs = std::filesystem;
+using Record = std::array<uint8_t, kConfigSize>;
+
+tConfig Sample() {
+  tConfig c;
+  c.ProgramDir = "/opt/vanemark/";
+  c.TrackDir = "/home/ann/maps";
+  c.TrackFileName = "arrow.plt";
+  c.LatLonFormat = 2;
+  c.ArrowLength = -1000;
+  c.ArrowHeading = 0x01020304;
+  c.AutoLoad = 1;
+  return c;
+}
+
+TEST(ConfigRecord, BytesAtTheirOffsets) {
+  const Record r = EncodeConfig(Sample());
+  auto text = [&](size_t at) { return std::string(reinterpret_cast<const char*>(&r[at + 1]), r[at]); };
+  EXPECT_EQ(r[0], 14);
+  EXPECT_EQ(text(0), "/opt/vanemark/");
+  EXPECT_EQ(r[129], 14);
+  EXPECT_EQ(text(129), "/home/ann/maps");
+  EXPECT_EQ(r[258], 9);
+  EXPECT_EQ(text(258), "arrow.plt");
+  EXPECT_EQ((std::vector<uint8_t>(&r[324], &r[340])),
+            (std::vector<uint8_t>{2, 0, 0, 0, 0x18, 0xFC, 0xFF, 0xFF, 4, 3, 2, 1, 1, 0, 0, 0}));
+  // Everything else is zero: text bytes behind the lengths and the padding.
+  for (size_t i : {size_t{15}, size_t{128}, size_t{144}, size_t{257}, size_t{268}, size_t{322}, size_t{323}}) {
+    EXPECT_EQ(r[i], 0) << "offset " << i;
+  }
+}
+
+TEST(ConfigRecord, RoundTrip) {
+  const tConfig back = DecodeConfig(EncodeConfig(Sample()));
+  EXPECT_EQ(back.ProgramDir, "/opt/vanemark/");
+  EXPECT_EQ(back.TrackDir, "/home/ann/maps");
+  EXPECT_EQ(back.TrackFileName, "arrow.plt");
+  EXPECT_EQ(back.LatLonFormat, 2);
+  EXPECT_EQ(back.ArrowLength, -1000);
+  EXPECT_EQ(back.ArrowHeading, 0x01020304);
+  EXPECT_EQ(back.AutoLoad, 1);
+}
+
+TEST(ConfigRecord, DamagedFieldsStayInside) {
+  Record r = EncodeConfig(Sample());
+  r[129] = 200;  // longer than the folder field
+  r[258] = 255;
+  r[336] = 2;
+  const tConfig c = DecodeConfig(r);
+  EXPECT_EQ(c.TrackDir.size(), 128u);
+  EXPECT_EQ(c.TrackDir.substr(0, 14), "/home/ann/maps");
+  EXPECT_EQ(c.TrackFileName.size(), 64u);
+  EXPECT_EQ(c.AutoLoad, 1);
+  EXPECT_EQ(EncodeConfig(c)[336], 1);
+}
+
+TEST(ConfigRecord, LongTextsAreCutOnACharacterBoundary) {
+  tConfig c;
+  c.TrackDir = std::string(130, 'd');
+  c.TrackFileName = std::string(63, 'n') + "\xC3\xA9";  // é straddles byte 64
+  const tConfig back = DecodeConfig(EncodeConfig(c));
+  EXPECT_EQ(back.TrackDir, std::string(128, 'd'));
+  EXPECT_EQ(back.TrackFileName, std::string(63, 'n'));
+  EXPECT_EQ(CutText("ab\xE2\x82\xAC", 4), "ab");
+  EXPECT_EQ(CutText("ab\xE2\x82\xAC", 5), "ab\xE2\x82\xAC");
+}
+
+TEST(ConfigRecord, ProgramFolderIsWhereTheProgramIs) {
+  const fs::path folder = ProgramFolder();
+  EXPECT_TRUE(fs::exists(folder / "test_settings")) << folder;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vanemark-settings-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  ErrorReporter Recorder() {
+    return [this](const std::string& message) { errors_.push_back(message); };
+  }
+  fs::path File() const { return dir_ / "Halocast.Cfg"; }
+
+  fs::path dir_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(SettingsFile, MissingFileIsSilentAndSaveCreatesIt) {
+  tConfig c = Sample();  // whatever was there, a load starts from empty settings
+  LoadSettings(c, dir_, Recorder());
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(c.ProgramDir, dir_.string() + "/");
+  EXPECT_EQ(c.TrackDir, "");
+  EXPECT_EQ(c.LatLonFormat, 0);
+  EXPECT_EQ(c.AutoLoad, 0);
+
+  SaveSettings(c, dir_, Recorder());
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(fs::file_size(File()), 340u);
+}
+
+TEST_F(SettingsFile, SaveThenLoad) {
+  tConfig saved = Sample();
+  SaveSettings(saved, dir_, Recorder());
+  EXPECT_EQ(saved.ProgramDir, dir_.string() + "/");  // set afresh on every save
+  tConfig loaded;
+  LoadSettings(loaded, dir_, Recorder());
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(loaded.TrackDir, "/home/ann/maps");
+  EXPECT_EQ(loaded.ArrowHeading, 0x01020304);
+  EXPECT_EQ(loaded.ProgramDir, dir_.string() + "/");
+}
+
+TEST_F(SettingsFile, ShortFileIsReportedAndIgnored) {
+  const Record r = EncodeConfig(Sample());
+  WriteBytes(File(), std::string(reinterpret_cast<const char*>(r.data()), 200));
+  tConfig c;
+  LoadSettings(c, dir_, Recorder());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "Cannot read file \"" + File().string() + "\": it holds 200 bytes where settings need 340");
+  EXPECT_EQ(c.TrackDir, "");
+  EXPECT_EQ(c.ArrowLength, 0);
+
+  SaveSettings(c, dir_, Recorder());
+  EXPECT_EQ(fs::file_size(File()), 340u);
+}
+
+TEST_F(SettingsFile, OnlyTheFirstRecordOfALongerFileIsRead) {
+  const Record r = EncodeConfig(Sample());
+  WriteBytes(File(), std::string(reinterpret_cast<const char*>(r.data()), r.size()) + std::string(60, 'x'));
+  tConfig c;
+  LoadSettings(c, dir_, Recorder());
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(c.TrackFileName, "arrow.plt");
+  SaveSettings(c, dir_, Recorder());
+  EXPECT_EQ(fs::file_size(File()), 340u);
+}
+
+TEST_F(SettingsFile, UnreadableFileIsReported) {
+  fs::create_directory(File());  // a folder where the file should be
+  tConfig c;
+  LoadSettings(c, dir_, Recorder());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "Cannot read file \"" + File().string() + "\": Is a directory");
+}
+
+TEST_F(SettingsFile, FailedSaveIsReportedAndLeavesNoLitter) {
+  fs::create_directory(File());
+  tConfig c = Sample();
+  SaveSettings(c, dir_, Recorder());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "Cannot write file \"" + File().string() + "\": Is a directory");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFile, FailedSaveKeepsTheOldSettings) {
+  if (::geteuid() != 0 || ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=4k") != 0) {
+    GTEST_SKIP() << "needs root to mount a small tmpfs";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{dir_};
+
+  tConfig old = Sample();
+  SaveSettings(old, dir_, Recorder());
+  const std::string before = ReadFile(File());
+  ASSERT_EQ(before.size(), 340u);
+  WriteBytes(dir_ / "fill", std::string(8192, 'f'));  // the disk is full now
+
+  tConfig changed = Sample();
+  changed.TrackDir = "/elsewhere";
+  SaveSettings(changed, dir_, Recorder());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "Cannot write file \"" + File().string() + "\": No space left on device");
+  EXPECT_EQ(ReadFile(File()), before);
+}
+
+}  // namespace
+}  // namespace vanemark
