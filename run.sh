@@ -5,11 +5,11 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 vanemark_install "${VANEMARK_PACKAGES[@]}"
-vanemark_build build
+vanemark_build build >/dev/null
 
 program=build/ui/vanemark
-if [ ! -x "$program" ]; then
-  echo "Built the library; the program's window is not there yet."
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Vanemark is built, but there is no display to show its window on; start it on a desktop, or with: xvfb-run $program" >&2
   exit 1
 fi
 exec "$program" "$@"

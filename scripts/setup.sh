@@ -6,6 +6,8 @@ VANEMARK_PACKAGES=(
   libgtest-dev libgmock-dev
   libgeographiclib-dev gpsbabel
   locales
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+  xvfb xauth xdotool imagemagick
 )
 
 vanemark_install() {
@@ -21,7 +23,7 @@ vanemark_install() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
   fi
 }
 

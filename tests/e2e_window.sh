@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The real program in a real X window: starts it under Xvfb from a fresh
+# folder, drives it through the tab order with xdotool as a user would,
+# and checks the track file it writes and the settings file it leaves.
+set -euo pipefail
+program=$(readlink -f "$1")
+
+work=$(mktemp -d)
+app=""
+xvfb=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cp "$program" "$work/vanemark"
+mkdir "$work/tracks"
+
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The id of the first visible window whose title matches, waiting for it.
+wait_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+# Answers a message box: focus it, check nothing else, press Return.
+answer() {
+  local box
+  box=$(wait_window "$1") || fail "no '$1' box"
+  xdotool windowfocus --sync "$box"
+  sleep 0.2
+  xdotool key Return
+  sleep 0.3
+}
+
+cd "$work"
+QT_QPA_PLATFORM=xcb ./vanemark &
+app=$!
+
+answer '^Warning$'  # OziExplorer NOT found
+main=$(wait_window '^Vanemark  v1\.0\.0\.1$') || fail "no main window with the caption"
+xdotool windowfocus --sync "$main"
+sleep 0.3
+
+# From the selected form (DD) through the tab order.
+xdotool key Tab; xdotool type --delay 30 '3390000S'
+xdotool key Tab; xdotool type --delay 30 '01840000E'
+xdotool key Tab; xdotool key ctrl+a; xdotool type --delay 30 '45'
+xdotool key Tab; xdotool key ctrl+a; xdotool type --delay 30 '1000'
+xdotool key Tab; xdotool type --delay 30 "$work/tracks"
+xdotool key Tab                                   # the "..." button
+xdotool key Tab; xdotool type --delay 30 'arrow.plt'
+xdotool key Tab                                   # the load box stays clear
+xdotool key Tab; sleep 0.2
+[ -n "${E2E_SCREENSHOT:-}" ] && import -window "$main" "$E2E_SCREENSHOT"
+xdotool key space                                 # Create
+answer '^Information$'
+
+track="$work/tracks/arrow.plt"
+[ -f "$track" ] || fail "no track file written"
+[ "$(wc -l < "$track")" -eq 14 ] || fail "track file has $(wc -l < "$track") lines"
+line5=$(sed -n 5p "$track" | tr -d '\r')
+expected=$(printf '0,1,255,Arrow pointing 45\xb0                 ,1,10,0,255')
+[ "$line5" = "$expected" ] || fail "track line: $line5"
+sed -n 7p "$track" | grep -q '^ -33.900000,  18.400000,1, -777.0,' || fail "tip line: $(sed -n 7p "$track")"
+gpsbabel -t -i ozi -f "$track" -o unicsv -F "$work/check.csv" || fail "gpsbabel cannot read the file"
+[ "$(grep -c -- '-33\.9' "$work/check.csv")" -ge 2 ] || fail "gpsbabel read: $(cat "$work/check.csv")"
+
+# Close through File > Exit; the settings are written beside the program.
+xdotool windowfocus --sync "$main"; sleep 0.2
+xdotool key alt+f; sleep 0.3; xdotool key x
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "program did not end after File > Exit"
+app=""
+settings="$work/Halocast.Cfg"
+[ -f "$settings" ] || fail "no settings file"
+[ "$(stat -c %s "$settings")" -eq 340 ] || fail "settings file has $(stat -c %s "$settings") bytes"
+# Length 1000 and heading 45 at offsets 328 and 332, little-endian.
+[ "$(od -An -tu4 -j328 -N8 "$settings" | tr -s ' ')" = " 1000 45" ] || fail "length/heading: $(od -An -tu4 -j328 -N8 "$settings")"
+[ "$(dd if="$settings" bs=1 skip=259 count=9 2>/dev/null)" = "arrow.plt" ] || fail "file name not stored"
+echo "1 passed, 0 failed"
