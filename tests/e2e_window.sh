@@ -82,6 +82,16 @@ sed -n 7p "$track" | grep -q '^ -33.900000,  18.400000,1, -777.0,' || fail "tip 
 gpsbabel -t -i ozi -f "$track" -o unicsv -F "$work/check.csv" || fail "gpsbabel cannot read the file"
 [ "$(grep -c -- '-33\.9' "$work/check.csv")" -ge 2 ] || fail "gpsbabel read: $(cat "$work/check.csv")"
 
+# F1 shows the help; its Close button closes it.
+xdotool windowfocus --sync "$main"; sleep 0.2
+xdotool key F1
+help=$(wait_window '^Halocast Help$') || fail "F1 showed no help window"
+[ -n "${E2E_SCREENSHOT:-}" ] && import -window "$help" "${E2E_SCREENSHOT%.png}-help.png"
+xdotool windowfocus --sync "$help"; sleep 0.2
+xdotool key alt+c
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Halocast Help$' >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^Halocast Help$' >/dev/null 2>&1 && fail "help window did not close"
+
 # Close through File > Exit; the settings are written beside the program.
 xdotool windowfocus --sync "$main"; sleep 0.2
 xdotool key alt+f; sleep 0.3; xdotool key x

@@ -16,6 +16,8 @@
 
 #include "arrow/ds04arrow.h"
 #include "common/version.h"
+#include "ui/dd99dir.h"
+#include "ui/fhelp.h"
 #include "ui/messages.h"
 
 namespace vanemark {
@@ -272,12 +274,14 @@ void TfrmMainMenu::chkbxAutoLoadClick() { Config.AutoLoad = chkbxAutoLoad->isChe
 
 void TfrmMainMenu::btnDirLookClick() {
   if (messages_.Showing() || ExitRefusalPending()) return;
-  messages_.Information(QStringLiteral("The folder chooser is not available yet."));
+  QString folder = edtTrackfileDir->text();
+  if (!ShowDirectoryDialog(5, folder)) return;
+  // As leaving the folder box would: a Create right after writes there.
+  edtTrackfileDir->setText(folder);
+  Config.TrackDir = CutText(ToSystemText(folder), kTrackDirCapacity);
 }
 
-void TfrmMainMenu::Help1Click() {
-  messages_.Information(QStringLiteral("Help is not available yet."));
-}
+void TfrmMainMenu::Help1Click() { ShowHelp(); }
 
 void TfrmMainMenu::PrinterSetup1Click() {
   static QPrinter printer;

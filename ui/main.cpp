@@ -3,6 +3,8 @@
 
 #include "mapapi/ds04api.h"
 #include "settings/settings.h"
+#include "ui/dd99dir.h"
+#include "ui/fhelp.h"
 #include "ui/fmainmenu.h"
 #include "ui/messages.h"
 
@@ -14,6 +16,13 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<vanemark::OziApi> ozi = vanemark::OpenOziApi();
   vanemark::TfrmMainMenu window({*ozi, messages, vanemark::ProgramFolder()});
   messages.SetParent(&window);
+  // The folder chooser and the help window exist from the start, hidden;
+  // each frees itself when closed and is made anew when next asked for.
+  vanemark::frmDirectoryDlg = new vanemark::TfrmDirectoryDlg;
+  vanemark::frmHelp = new vanemark::TfrmHelp;
   window.show();
-  return app.exec();
+  const int result = app.exec();
+  delete vanemark::frmDirectoryDlg;
+  delete vanemark::frmHelp;
+  return result;
 }

@@ -1,0 +1,205 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+#include "fake_ozi.h"
+#include "recording_messages.h"
+#include "ui/dd99dir.h"
+#include "ui/fhelp.h"
+#include "ui/fmainmenu.h"
+
+using namespace vanemark;
+
+namespace {
+
+// Runs `act` on the modal dialog once it is up, from inside its event loop.
+// Should a check in `act` fail and return early, the dialog is closed all
+// the same so that the test ends.
+template <typename Dialog>
+void WhenShown(Dialog*& reference, std::function<void(Dialog&)> act) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&reference, act, poll] {
+    if (reference != nullptr && reference->isVisible()) {
+      QPointer<Dialog> dialog = reference;
+      act(*dialog);
+      if (dialog && dialog->isVisible()) dialog->reject();
+    } else {
+      QTimer::singleShot(5, *poll);
+    }
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+void Touch(const QString& path) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+}  // namespace
+
+class TestDialogs : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() {
+    // Let closed windows free themselves before the next test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(frmDirectoryDlg, nullptr);
+    QCOMPARE(frmHelp, nullptr);
+  }
+
+  void acceptReturnsTheShownFolder() {
+    QTemporaryDir dir;
+    const QString start = QDir::toNativeSeparators(dir.path());
+    QString folder = start;
+    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+      QCOMPARE(d.windowTitle(), QStringLiteral("Directory Dialogue"));
+      QCOMPARE(d.lstbxDirectory->Directory(), start);
+      QCOMPARE(d.cmbxFilter->currentIndex(), 5);
+      QTest::mouseClick(d.btnAccept, Qt::LeftButton);
+    }});
+    QVERIFY(ShowDirectoryDialog(5, folder));
+    QCOMPARE(folder, start);
+  }
+
+  void openingASubfolderAndAccepting() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("tracks"));
+    QString folder = dir.path();
+    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+      const auto found = d.lstbxDirectory->findItems("tracks", Qt::MatchEndsWith);
+      QCOMPARE(found.size(), 1);
+      d.lstbxDirectory->setCurrentItem(found[0]);
+      QTest::keyClick(d.lstbxDirectory, Qt::Key_Return);  // opens it
+      d.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      QPointer<TfrmDirectoryDlg> guard = &d;
+      QTest::keyClick(&d, Qt::Key_A, Qt::AltModifier);  // &Accept
+      QTRY_VERIFY(!guard || !guard->isVisible());
+    }});
+    QVERIFY(ShowDirectoryDialog(5, folder));
+    QCOMPARE(folder, QDir::toNativeSeparators(dir.path() + "/tracks"));
+  }
+
+  void cancelAndCloseBoxLeaveTheTextAlone_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("missing folder, Cancel") << "/no/such/folder" << false;
+    QTest::newRow("empty text, Cancel") << "" << false;
+    QTest::newRow("missing folder, close box") << "/no/such/folder" << true;
+  }
+
+  void cancelAndCloseBoxLeaveTheTextAlone() {
+    QFETCH(QString, folder);
+    QFETCH(bool, closeBox);
+    const QString before = folder;
+    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+      if (closeBox) {
+        d.close();
+      } else {
+        QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+      }
+    }});
+    QVERIFY(!ShowDirectoryDialog(5, folder));
+    QCOMPARE(folder, before);
+    QVERIFY(DialogCancelled);
+  }
+
+  void trackFilterMatchesWithoutRegardToCase() {
+    QTemporaryDir dir;
+    for (const char* name : {"a.plt", "B.PLT", "c.txt", "d.plt.bak"}) Touch(dir.filePath(name));
+    QString folder = dir.path();
+    QStringList shownTrack, shownAll, filters;
+    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+      shownTrack = d.lstbxFile->Names();
+      for (int i = 0; i < d.cmbxFilter->count(); ++i) filters << d.cmbxFilter->itemText(i);
+      d.cmbxFilter->setCurrentIndex(0);
+      shownAll = d.lstbxFile->Names();
+      d.btnCancelClick();
+    }});
+    ShowDirectoryDialog(5, folder);
+    QCOMPARE(shownTrack, (QStringList{"a.plt", "B.PLT"}));
+    QCOMPARE(shownAll, (QStringList{"a.plt", "B.PLT", "c.txt", "d.plt.bak"}));
+    QCOMPARE(filters, (QStringList{"All Files (*.*)", "Paradox Database Files (*.DB)", "Executable Files (*.EXE)",
+                                   "CD:SM DEM Files (*.ORT)", "GlobalMapper Script Files (*.GMS)",
+                                   "OziExplorer Track Files (*.plt)"}));
+  }
+
+  void everyCallGetsAFreshDialog() {
+    QPointer<TfrmDirectoryDlg> first;
+    for (int call = 0; call < 3; ++call) {
+      QString folder;
+      QPointer<TfrmDirectoryDlg> shown;
+      WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+        shown = &d;
+        d.btnCancelClick();
+      }});
+      ShowDirectoryDialog(5, folder);
+      QVERIFY(!shown.isNull());  // alive when the call returns
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(shown.isNull());  // freed once back in the event loop
+      QCOMPARE(frmDirectoryDlg, nullptr);
+    }
+  }
+
+  void acceptThenCreateWritesIntoTheChosenFolder() {
+    QTemporaryDir program;
+    QTemporaryDir target;
+    FakeOziApi ozi;
+    RecordingMessages messages;
+    TfrmMainMenu window(MainMenuServices{ozi, messages, program.path().toStdString()});
+    window.spndtLength->SetValue(500);
+    window.edtTrackFileName->setText("chosen.plt");
+    window.edtTrackFileNameExit();
+    window.MaskEdit1->SetText(QString::fromLatin1("10.00000\xB0 N"));
+    window.MaskEdit1Exit();
+    window.edtTrackfileDir->setText(target.path());
+    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) { d.btnAcceptClick(); }});
+    window.btnDirLookClick();
+    QCOMPARE(window.edtTrackfileDir->text(), QDir::toNativeSeparators(target.path()));
+    QCOMPARE(window.Config.TrackDir, QDir::toNativeSeparators(target.path()).toStdString());
+    window.btnExecuteClick();
+    QVERIFY(QFile::exists(target.filePath("chosen.plt")));
+    QVERIFY2(messages.shown.last().startsWith("info: Your arrow has been saved as"),
+             qPrintable(messages.shown.last()));
+  }
+
+  void helpShowsItsTextReadOnly() {
+    const QStringList lines = HelpLines();
+    QCOMPARE(lines.size(), 25);
+    QCOMPARE(lines[21], QStringLiteral("If you want Vanemark to load your trackfile (and the API is functional) then "
+                                       "check the box titled \"LOAD TRACKFILE IN OZI'. "));
+    QVERIFY(lines[8].endsWith("function "));
+    for (int opening = 0; opening < 2; ++opening) {
+      QPointer<TfrmHelp> shown;
+      QString text;
+      bool readOnly = false;
+      QSize size;
+      WhenShown(frmHelp, {[&](TfrmHelp& h) {
+        shown = &h;
+        text = h.Memo1->toPlainText();
+        readOnly = h.Memo1->isReadOnly();
+        size = h.size();
+        QTest::keyClicks(h.Memo1, "typed");
+        QCOMPARE(h.Memo1->toPlainText(), text);
+        QCOMPARE(h.windowTitle(), QStringLiteral("Halocast Help"));
+        QTest::mouseClick(h.btnClose, Qt::LeftButton);
+      }});
+      ShowHelp();
+      QCOMPARE(text, lines.join('\n'));
+      QVERIFY(readOnly);
+      QCOMPARE(size, QSize(780, 580));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(shown.isNull());
+    }
+  }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"
