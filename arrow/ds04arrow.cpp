@@ -80,11 +80,22 @@ long double DayCount(const tLocalTime& time) {
 
 namespace {
 
-// printf "%W.Pf" without the C locale: the full stop whatever the locale.
+// printf "%W.Pf" with the full stop whatever the locale.
 std::string Fixed(long double value, int width, int decimals) {
   char buf[128];
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  std::string text(buf, res.ptr);
+  std::string text;
+  // Some C++ libraries (MinGW's) write long doubles through the C library,
+  // which puts in the C locale's decimal separator: whatever stands between
+  // the digits becomes one full stop.
+  for (const char* c = buf; c < res.ptr; ++c) {
+    const bool kept = (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || *c == '-';  // "inf", "nan"
+    if (kept) {
+      text += *c;
+    } else if (text.empty() || text.back() != '.') {
+      text += '.';
+    }
+  }
   if (text.size() < static_cast<size_t>(width)) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
   return text;
 }

@@ -74,10 +74,10 @@ class DllOziApi final : public OziApi {
     HMODULE module = LoadLibraryA("oziapi.dll");
     if (module == nullptr) return nullptr;
     auto api = std::unique_ptr<DllOziApi>(new DllOziApi(module));
-    api->find_ = reinterpret_cast<FindOziFn>(GetProcAddress(module, "oziFindOzi"));
-    api->click_ = reinterpret_cast<MapDblClickONFn>(GetProcAddress(module, "oziMapDblClickON"));
-    api->load_ = reinterpret_cast<LoadTRKfileFn>(GetProcAddress(module, "oziLoadTRKfile"));
-    api->close_ = reinterpret_cast<CloseApiFn>(GetProcAddress(module, "oziCloseApi"));
+    api->find_ = Function<FindOziFn>(module, "oziFindOzi");
+    api->click_ = Function<MapDblClickONFn>(module, "oziMapDblClickON");
+    api->load_ = Function<LoadTRKfileFn>(module, "oziLoadTRKfile");
+    api->close_ = Function<CloseApiFn>(module, "oziCloseApi");
     if (!api->find_ || !api->click_ || !api->load_ || !api->close_) return nullptr;
     return api;
   }
@@ -94,6 +94,12 @@ class DllOziApi final : public OziApi {
 
  private:
   explicit DllOziApi(HMODULE module) : module_(module) {}
+
+  // GetProcAddress gives every export one type; each has its own.
+  template <typename Fn>
+  static Fn Function(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  }
 
   HMODULE module_;
   FindOziFn find_ = nullptr;

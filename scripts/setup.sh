@@ -34,7 +34,14 @@ vanemark_locale() {
     echo "Generating locale de_DE.UTF-8"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+    # Listed in locale.gen, so that a later locale-gen (a package upgrade)
+    # keeps it.
+    if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+      $sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    elif ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+      echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+    $sudo locale-gen >/dev/null
   fi
 }
 

@@ -1,9 +1,16 @@
 #include "arrow/ds04arrow.h"
 
-#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
+
+#ifdef VANEMARK_ORACLE
+#include <GeographicLib/Geodesic.hpp>
+#endif
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -29,7 +36,15 @@ std::string Six(long double value) {
   return buf;
 }
 
-double Wrap360(double azimuth) {
+int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return ::getpid();
+#endif
+}
+
+[[maybe_unused]] double Wrap360(double azimuth) {
   double a = std::fmod(azimuth, 360.0);
   return a < 0 ? a + 360 : a;
 }
@@ -52,6 +67,7 @@ TEST(ArrowOutline, PublishedPointsForHeadingZero) {
   EXPECT_EQ(points[0].Lat, -33.9L);  // the tip itself, not a rounded copy
 }
 
+#ifdef VANEMARK_ORACLE
 // Each leg measured back with an exact inverse solver: its length and the
 // azimuth it leaves at, for the headings where the back bearing wraps.
 TEST(ArrowOutline, LegsRunAtTheirAzimuthsAndLengths) {
@@ -87,6 +103,8 @@ TEST(ArrowOutline, LegsRunAtTheirAzimuthsAndLengths) {
   }
 }
 
+#endif
+
 TEST(ArrowOutline, NegativeLengthIsTheOppositeHeading) {
   const auto back = ArrowOutline({-33.9L, 18.4L}, 45, -1000, 0);
   const auto opposite = ArrowOutline({-33.9L, 18.4L}, 225, 1000, 0);
@@ -100,7 +118,10 @@ TEST(ArrowOutline, ClosingPointIsComputedNotCopied) {
   const auto p45 = ArrowOutline({-33.9L, 18.4L}, 45, 1000, 0);
   EXPECT_EQ(Six(p45[7].Lat), " -33.900000");
   EXPECT_EQ(Six(p45[7].Lon), "  18.399999");
+}
 
+#ifdef VANEMARK_ORACLE
+TEST(ArrowOutline, ClosingGapGrowsWithLengthAndLatitude) {
   // The gap grows with the square of the length and with latitude.
   const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
   struct Case {
@@ -121,6 +142,7 @@ TEST(ArrowOutline, ClosingPointIsComputedNotCopied) {
     EXPECT_LT(gap, c.high) << c.length;
   }
 }
+#endif
 
 TEST(ArrowOutline, EveryLegUsesTheEllipsoidGiven) {
   // On the sphere the outline differs from WGS 84 in every corner but the tip.
@@ -170,7 +192,7 @@ class TrackFile : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("vanemark-arrow-" + std::to_string(::getpid()) + "-" +
+           ("vanemark-arrow-" + std::to_string(ProcessId()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -277,9 +299,24 @@ TEST_F(TrackFile, ReplacesAnExistingFile) {
 
 TEST_F(TrackFile, SameBytesUnderADecimalCommaLocale) {
   const std::string plain = Write(45, 0, 255, "Arrow pointing 45" + kDeg);
-  LocaleGuard german("de_DE.UTF-8");
-  ASSERT_TRUE(german.active()) << "locale de_DE.UTF-8 missing; ./test.sh generates it";
+  LocaleGuard german;
+  ASSERT_TRUE(german.active()) << "no German locale; ./test.sh generates de_DE.UTF-8";
   EXPECT_EQ(Write(45, 0, 255, "Arrow pointing 45" + kDeg), plain);
+}
+
+// The error names the path, then the system's reason: its exact words on
+// Linux; on Windows they vary with the system's language, so its code.
+void ExpectFailure(const EInOutError& e, const fs::path& path, const char* reason, int windowsCode) {
+  const std::string prefix = "Cannot write file \"" + path.string() + "\": ";
+#ifdef _WIN32
+  (void)reason;
+  EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix);
+  EXPECT_GT(std::string(e.what()).size(), prefix.size());
+  EXPECT_EQ(e.code(), windowsCode);
+#else
+  (void)windowsCode;
+  EXPECT_EQ(std::string(e.what()), prefix + reason);
+#endif
 }
 
 // A failed write raises an error that names the path and the reason, and
@@ -290,7 +327,7 @@ TEST_F(TrackFile, FailuresKeepTheEarlierFile) {
     WriteArrowTrack({1, 1}, 10, 0, 0, 0, 255, "d", missing);
     ADD_FAILURE() << "no error for a missing folder";
   } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + missing.string() + "\": No such file or directory");
+    ExpectFailure(e, missing, "No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */);
   }
 
   const fs::path folder = dir_ / "taken";
@@ -299,12 +336,13 @@ TEST_F(TrackFile, FailuresKeepTheEarlierFile) {
     WriteArrowTrack({1, 1}, 10, 0, 0, 0, 255, "d", folder);
     ADD_FAILURE() << "no error for a folder";
   } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + folder.string() + "\": Is a directory");
+    ExpectFailure(e, folder, "Is a directory", 5 /* ERROR_ACCESS_DENIED */);
   }
   EXPECT_TRUE(fs::is_directory(folder));
   ExpectOnly({"taken"});
 }
 
+#ifndef _WIN32
 TEST_F(TrackFile, FullDiskKeepsTheEarlierFile) {
   const fs::path small = dir_ / "small";
   fs::create_directory(small);
@@ -339,6 +377,9 @@ TEST_F(TrackFile, FullDiskKeepsTheEarlierFile) {
 }
 
 
+#endif
+
+#ifdef VANEMARK_GPSBABEL
 // gpsbabel, a reader we did not write, sees one track of eight points with
 // our coordinates and the description as its name.
 TEST_F(TrackFile, GpsbabelReadsItBack) {
@@ -368,6 +409,8 @@ TEST_F(TrackFile, GpsbabelReadsItBack) {
   EXPECT_NE(out.find("<name>Arrow pointing 45"), std::string::npos) << out;
 }
 
+
+#endif
 
 }  // namespace
 }  // namespace vanemark

@@ -1,7 +1,10 @@
 #include "geo/ds02geo.h"
 
-#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
+
+#ifdef VANEMARK_ORACLE
+#include <GeographicLib/Geodesic.hpp>
+#endif
 
 #include <charconv>
 #include <clocale>
@@ -122,6 +125,7 @@ TEST(VincentyDirect, ChangesOnlyTheEndPoint) {
   EXPECT_EQ(d.Distance, 1000.0L);
 }
 
+#ifdef VANEMARK_ORACLE
 // Distances from 1 m to 10,000 km, anywhere, any azimuth: the end point
 // lies within 0.1 mm of the one an exact solver finds.
 TEST(VincentyDirect, AgreesWithGeographicLib) {
@@ -146,6 +150,7 @@ TEST(VincentyDirect, AgreesWithGeographicLib) {
   }
   RecordProperty("worst_gap_m", std::to_string(worst));
 }
+#endif
 
 TEST(VincentyDirect, HugeAndNonFiniteInputsEnd) {
   // An arrow of -1,358,867,408 m: its 0.56 L leg goes round the globe so
@@ -284,8 +289,8 @@ TEST(TextForms, NumbersWithSignsAndExponents) {
 }
 
 TEST(TextForms, IgnoreTheCLocale) {
-  LocaleGuard german("de_DE.UTF-8");
-  ASSERT_TRUE(german.active()) << "locale de_DE.UTF-8 missing; ./test.sh generates it";
+  LocaleGuard german;
+  ASSERT_TRUE(german.active()) << "no German locale; ./test.sh generates de_DE.UTF-8";
   EXPECT_EQ(FormatDD(1, -33.9), "33.90000" + kDeg + " S");
   EXPECT_EQ(FormatDMS(2, 18.4), "018" + kDeg + " 23' 60.000\" E");
   EXPECT_EQ(ParseDD("33.90000" + kDeg + " S"), -33.9);

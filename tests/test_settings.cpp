@@ -1,8 +1,13 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -12,6 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using Record = std::array<uint8_t, kConfigSize>;
+
+int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return ::getpid();
+#endif
+}
+
+// The program folder as the record keeps it: with a trailing separator.
+std::string WithSeparator(const fs::path& folder) {
+  return folder.string() + static_cast<char>(fs::path::preferred_separator);
+}
 
 tConfig Sample() {
   tConfig c;
@@ -72,17 +90,37 @@ TEST(ConfigRecord, LongTextsAreCutOnACharacterBoundary) {
   c.TrackFileName = std::string(63, 'n') + "\xC3\xA9";  // é straddles byte 64
   const tConfig back = DecodeConfig(EncodeConfig(c));
   EXPECT_EQ(back.TrackDir, std::string(128, 'd'));
+#ifndef _WIN32  // UTF-8 here; Windows keeps the ANSI code page's own characters
   EXPECT_EQ(back.TrackFileName, std::string(63, 'n'));
   EXPECT_EQ(CutText("ab\xE2\x82\xAC", 4), "ab");
   EXPECT_EQ(CutText("ab\xE2\x82\xAC", 5), "ab\xE2\x82\xAC");
+#endif
 }
 
 TEST(ConfigRecord, ProgramFolderIsWhereTheProgramIs) {
   const fs::path folder = ProgramFolder();
+#ifdef _WIN32
+  EXPECT_TRUE(fs::exists(folder / "test_settings.exe")) << folder;
+#else
   EXPECT_TRUE(fs::exists(folder / "test_settings")) << folder;
+#endif
 }
 
-std::string ReadFile(const fs::path& path) {
+// An error that names the path, then the system's reason: its exact words
+// on Linux; on Windows they vary with the system's language.
+void ExpectReport(const std::string& report, const std::string& start, const fs::path& path,
+                  const char* linuxReason) {
+  const std::string prefix = start + " \"" + path.string() + "\": ";
+#ifdef _WIN32
+  (void)linuxReason;
+  EXPECT_EQ(report.substr(0, prefix.size()), prefix);
+  EXPECT_GT(report.size(), prefix.size());
+#else
+  EXPECT_EQ(report, prefix + linuxReason);
+#endif
+}
+
+[[maybe_unused]] std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -96,7 +134,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vanemark-settings-" + std::to_string(::getpid()) + "-" +
+    dir_ = fs::temp_directory_path() / ("vanemark-settings-" + std::to_string(ProcessId()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -116,7 +154,7 @@ TEST_F(SettingsFile, MissingFileIsSilentAndSaveCreatesIt) {
   tConfig c = Sample();  // whatever was there, a load starts from empty settings
   LoadSettings(c, dir_, Recorder());
   EXPECT_TRUE(errors_.empty());
-  EXPECT_EQ(c.ProgramDir, dir_.string() + "/");
+  EXPECT_EQ(c.ProgramDir, WithSeparator(dir_));
   EXPECT_EQ(c.TrackDir, "");
   EXPECT_EQ(c.LatLonFormat, 0);
   EXPECT_EQ(c.AutoLoad, 0);
@@ -129,13 +167,13 @@ TEST_F(SettingsFile, MissingFileIsSilentAndSaveCreatesIt) {
 TEST_F(SettingsFile, SaveThenLoad) {
   tConfig saved = Sample();
   SaveSettings(saved, dir_, Recorder());
-  EXPECT_EQ(saved.ProgramDir, dir_.string() + "/");  // set afresh on every save
+  EXPECT_EQ(saved.ProgramDir, WithSeparator(dir_));  // set afresh on every save
   tConfig loaded;
   LoadSettings(loaded, dir_, Recorder());
   EXPECT_TRUE(errors_.empty());
   EXPECT_EQ(loaded.TrackDir, "/home/ann/maps");
   EXPECT_EQ(loaded.ArrowHeading, 0x01020304);
-  EXPECT_EQ(loaded.ProgramDir, dir_.string() + "/");
+  EXPECT_EQ(loaded.ProgramDir, WithSeparator(dir_));
 }
 
 TEST_F(SettingsFile, ShortFileIsReportedAndIgnored) {
@@ -168,7 +206,7 @@ TEST_F(SettingsFile, UnreadableFileIsReported) {
   tConfig c;
   LoadSettings(c, dir_, Recorder());
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "Cannot read file \"" + File().string() + "\": Is a directory");
+  ExpectReport(errors_[0], "Cannot read file", File(), "Is a directory");
 }
 
 TEST_F(SettingsFile, FailedSaveIsReportedAndLeavesNoLitter) {
@@ -176,10 +214,11 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndLeavesNoLitter) {
   tConfig c = Sample();
   SaveSettings(c, dir_, Recorder());
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "Cannot write file \"" + File().string() + "\": Is a directory");
+  ExpectReport(errors_[0], "Cannot write file", File(), "Is a directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+#ifndef _WIN32
 TEST_F(SettingsFile, FailedSaveKeepsTheOldSettings) {
   if (::geteuid() != 0 || ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=4k") != 0) {
     GTEST_SKIP() << "needs root to mount a small tmpfs";
@@ -202,6 +241,8 @@ TEST_F(SettingsFile, FailedSaveKeepsTheOldSettings) {
   EXPECT_EQ(errors_[0], "Cannot write file \"" + File().string() + "\": No space left on device");
   EXPECT_EQ(ReadFile(File()), before);
 }
+
+#endif
 
 }  // namespace
 }  // namespace vanemark

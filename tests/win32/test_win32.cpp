@@ -1,0 +1,109 @@
+// The Windows side of the link to OziExplorer: loading oziapi.dll at run
+// time, the callee-pops calling convention of the map callback, and the
+// version resource the window caption reads.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/version.h"
+#include "mapapi/ds04api.h"
+
+namespace vanemark {
+namespace {
+
+TEST(WithoutDll, LinkStartsAndFindsNothing) {
+  ASSERT_EQ(GetModuleHandleA("oziapi.dll"), nullptr);
+  std::unique_ptr<OziApi> api = OpenOziApi();
+  ASSERT_NE(api, nullptr);
+  EXPECT_NE(api->FindOzi(), 0);
+  EXPECT_NE(api->LoadTRKfile(50, "C:\\maps\\a.plt"), 0);
+  api->MapDblClickON(MapDblClickCallback);
+  api->CloseApi();
+}
+
+TEST(Version, CaptionSuffixFromTheResource) { EXPECT_EQ(GetVersionText(), " v1.0.0.1"); }
+
+// The stand-in DLL beside this program, and its test controls.
+class FakeDll : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { api_ = OpenOziApi().release(); }
+  static void TearDownTestSuite() {
+    delete api_;
+    api_ = nullptr;
+  }
+  void SetUp() override {
+    module_ = GetModuleHandleA("oziapi.dll");
+    ASSERT_NE(module_, nullptr) << "oziapi.dll was not loaded";
+    ResetMapClick();
+  }
+
+  template <typename Fn>
+  Fn Control(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+  }
+
+  static OziApi* api_;
+  HMODULE module_ = nullptr;
+};
+
+OziApi* FakeDll::api_ = nullptr;
+
+TEST_F(FakeDll, FoundAndCallbackRegisteredOnce) {
+  Control<void (*)(int)>("fakeSetFound")(1);
+  ASSERT_EQ(api_->FindOzi(), 0);
+  api_->MapDblClickON(MapDblClickCallback);
+  EXPECT_EQ(Control<int (*)()>("fakeRegistrations")(), 1);
+}
+
+TEST_F(FakeDll, ClickArrivesWholeWithTheStackBalanced) {
+  auto send = Control<int (*)(const char*, double, double)>("fakeSendEvent");
+  // 0: our callback removed its 48 bytes of arguments, as the library expects.
+  EXPECT_EQ(send("map_dblclick", -33.9, 18.4), 0);
+  const tMapClickSnapshot got = GetMapClick();
+  EXPECT_EQ(got.Count, 1u);
+  EXPECT_EQ(got.Click.Lat, -33.9);
+  EXPECT_EQ(got.Click.Lon, 18.4);
+  EXPECT_EQ(got.Click.Extra1, 11);
+  EXPECT_EQ(got.Click.Extra2, 22);
+  EXPECT_EQ(got.Click.Extra3, 0x1234u);
+  EXPECT_EQ(got.Click.ExtraTail, (std::array<uint32_t, 4>{1, 2, 3, 4}));
+}
+
+TEST_F(FakeDll, ClickFromTheLibrarysOwnThread) {
+  auto send = Control<int (*)(const char*, double, double)>("fakeSendEventFromThread");
+  EXPECT_EQ(send("map_dblclick", 60.5, -122.25), 0);
+  EXPECT_EQ(GetMapClick().Click.Lat, 60.5);
+  EXPECT_EQ(GetMapClick().Click.Lon, -122.25);
+}
+
+TEST_F(FakeDll, OtherEventsChangeNothing) {
+  auto send = Control<int (*)(const char*, double, double)>("fakeSendEvent");
+  EXPECT_EQ(send("map_click", 1, 2), 0);
+  EXPECT_EQ(send("MAP_DBLCLICK", 1, 2), 0);
+  EXPECT_EQ(GetMapClick().Count, 0u);
+  EXPECT_EQ(GetMapClick().Click.Lat, 0.0);
+}
+
+TEST_F(FakeDll, LoadGetsTrack50AndThePath) {
+  auto setResult = Control<void (*)(int32_t)>("fakeSetLoadResult");
+  auto lastLoad = Control<int32_t (*)(char*, int)>("fakeLastLoad");
+  char path[MAX_PATH];
+  setResult(0);
+  EXPECT_EQ(api_->LoadTRKfile(50, "C:\\maps\\arrow.plt"), 0);
+  EXPECT_EQ(lastLoad(path, sizeof path), 50);
+  EXPECT_STREQ(path, "C:\\maps\\arrow.plt");
+  setResult(7);
+  EXPECT_EQ(api_->LoadTRKfile(50, "C:\\maps\\b.plt"), 7);
+  EXPECT_EQ(lastLoad(path, sizeof path), 50);
+  EXPECT_STREQ(path, "C:\\maps\\b.plt");
+}
+
+TEST_F(FakeDll, CloseIsCalledOnce) {
+  api_->CloseApi();
+  EXPECT_EQ(Control<int (*)()>("fakeCloseCalls")(), 1);
+}
+
+}  // namespace
+}  // namespace vanemark

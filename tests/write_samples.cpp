@@ -1,0 +1,42 @@
+// Writes the same track and settings files on every system, for comparing
+// the bytes one build writes with those of another.
+#include <cstdio>
+#include <filesystem>
+
+#include "arrow/ds04arrow.h"
+#include "settings/settings.h"
+
+using namespace vanemark;
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: write_samples FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  auto clock = [] { return tLocalTime{2005, 12, 13, 14, 30, 15, 0}; };
+  try {
+    WriteArrowTrack({-33.9L, 18.4L}, 1000, 45, 0, 0, 255, "Arrow pointing 45\xB0", folder / "arrow.plt", clock);
+    WriteArrowTrack({47.5L, -122.123456L}, -2500, 359, 0, 12, -123456789, "a,b,c and more than 35 characters",
+                    folder / "west.plt", clock);
+    tConfig config;
+    config.ProgramDir = "C:\\Program Files\\Vanemark\\";
+    config.TrackDir = "C:\\maps\\tracks";
+    config.TrackFileName = "arrow.plt";
+    config.LatLonFormat = 1;
+    config.ArrowLength = 1000;
+    config.ArrowHeading = 45;
+    config.AutoLoad = 1;
+    const auto record = EncodeConfig(config);
+    WriteFileAtomically(folder / "record.cfg", std::string(reinterpret_cast<const char*>(record.data()), record.size()));
+    int failures = 0;
+    SaveSettings(config, folder, [&](const std::string& message) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+      ++failures;
+    });
+    return failures == 0 ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
