@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
+#   ./test.sh             the normal build, in build/
+#   ./test.sh --sanitize  everything built with AddressSanitizer and
+#                         UndefinedBehaviorSanitizer, in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 
+dir=build
+options=()
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-sanitize
+  options=(-DVANEMARK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+fi
+
 vanemark_install "${VANEMARK_PACKAGES[@]}"
 vanemark_locale
-vanemark_build build
-ctest --test-dir build --output-on-failure
+vanemark_build "$dir" "${options[@]}"
+ctest --test-dir "$dir" --output-on-failure

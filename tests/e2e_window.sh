@@ -14,7 +14,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" | tail -n 40
+  exit 1
+}
 
 cp "$program" "$work/vanemark"
 mkdir "$work/tracks"
@@ -32,7 +36,7 @@ for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep
 # The id of the first visible window whose title matches, waiting for it.
 wait_window() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1
@@ -50,7 +54,7 @@ answer() {
 }
 
 cd "$work"
-QT_QPA_PLATFORM=xcb ./vanemark &
+QT_QPA_PLATFORM=xcb ./vanemark >"$work/app.log" 2>&1 &
 app=$!
 
 answer '^Warning$'  # OziExplorer NOT found
@@ -95,9 +99,12 @@ xdotool search --onlyvisible --name '^Halocast Help$' >/dev/null 2>&1 && fail "h
 # Close through File > Exit; the settings are written beside the program.
 xdotool windowfocus --sync "$main"; sleep 0.2
 xdotool key alt+f; sleep 0.3; xdotool key x
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "program did not end after File > Exit"
+status=0
+wait "$app" || status=$?
 app=""
+[ "$status" -eq 0 ] || fail "program ended with status $status"
 settings="$work/Halocast.Cfg"
 [ -f "$settings" ] || fail "no settings file"
 [ "$(stat -c %s "$settings")" -eq 340 ] || fail "settings file has $(stat -c %s "$settings") bytes"

@@ -23,17 +23,17 @@ namespace {
 // the same so that the test ends.
 template <typename Dialog>
 void WhenShown(Dialog*& reference, std::function<void(Dialog&)> act) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [&reference, act, poll] {
-    if (reference != nullptr && reference->isVisible()) {
-      QPointer<Dialog> dialog = reference;
-      act(*dialog);
-      if (dialog && dialog->isVisible()) dialog->reject();
-    } else {
-      QTimer::singleShot(5, *poll);
-    }
-  };
-  QTimer::singleShot(0, *poll);
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, &reference, act] {
+    if (reference == nullptr || !reference->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    QPointer<Dialog> dialog = reference;
+    act(*dialog);
+    if (dialog && dialog->isVisible()) dialog->reject();
+  });
+  poll->start();
 }
 
 void Touch(const QString& path) {

@@ -12,6 +12,15 @@ namespace vanemark {
 TfrmDirectoryDlg* frmDirectoryDlg = nullptr;
 bool DialogCancelled = true;
 
+namespace {
+
+// The folder the list showed when Accept was pressed. Kept apart from the
+// dialog, which frees itself after closing and may be gone by the time the
+// caller reads the answer.
+QString gAcceptedFolder;
+
+}  // namespace
+
 const char* const kDirectoryFilter =
     "All Files (*.*)|*.*|Paradox Database Files (*.DB)|*.DB|Executable Files (*.EXE)|*.exe|"
     "CD:SM DEM Files (*.ORT)|*.ort|GlobalMapper Script Files (*.GMS)|*.gms|"
@@ -184,6 +193,7 @@ void TfrmDirectoryDlg::SelectFilter(int index) {
 }
 
 void TfrmDirectoryDlg::btnAcceptClick() {
+  gAcceptedFolder = lstbxDirectory->Directory();
   DialogCancelled = false;
   accept();
 }
@@ -208,7 +218,7 @@ bool ShowDirectoryDialog(int filterIndex, QString& folder) {
   dialog->SelectFilter(filterIndex);
   dialog->exec();
   if (DialogCancelled) return false;
-  folder = dialog->lstbxDirectory->Directory();
+  folder = gAcceptedFolder;
   return true;
 }
 
