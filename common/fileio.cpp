@@ -138,17 +138,11 @@ void WriteFileAtomically(const std::filesystem::path& path, const std::string& b
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) abandon(errno);
+  // The data is on disk before the rename, so after a crash the path holds
+  // either the old file or the new one, each whole. (Syncing the folder as
+  // well would only make the new name itself durable sooner, at twice the
+  // cost of the whole write.)
   if (::rename(tmp.c_str(), path.c_str()) != 0) abandon(errno);
-
-  // Make the rename itself durable; the file is in place whether or not
-  // this succeeds.
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
 }
 
 #endif

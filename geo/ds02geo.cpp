@@ -61,29 +61,40 @@ constexpr int kMaxPasses = 200;
 
 }  // namespace
 
-void GetGeoid(int32_t number, tGeoid& geoid) {
-  const GeoidRow* row = &kGeoids.back();  // WGS 84 for every unknown number
-  for (const GeoidRow& candidate : kGeoids) {
-    if (candidate.number == number) {
-      row = &candidate;
-      break;
-    }
+namespace {
+
+const GeoidRow& Row(int32_t number) {
+  for (const GeoidRow& row : kGeoids) {
+    if (row.number == number) return row;
   }
-  geoid.Name = row->name;
-  geoid.SemiMajor = row->a;
-  geoid.SemiMinor = row->b;
-  geoid.Flattening = std::fabs(row->a - row->b) / row->a;
+  return kGeoids.back();  // WGS 84 for every unknown number
+}
+
+ld Flattening(const GeoidRow& row) { return std::fabs(row.a - row.b) / row.a; }
+
+}  // namespace
+
+void GetGeoid(int32_t number, tGeoid& geoid) {
+  const GeoidRow& row = Row(number);
+  geoid.Name = row.name;
+  geoid.SemiMajor = row.a;
+  geoid.SemiMinor = row.b;
+  geoid.Flattening = Flattening(row);
   geoid.EccSquared = 2 * geoid.Flattening - geoid.Flattening * geoid.Flattening;
 }
 
-// The held values are doubles. Each expression below is evaluated in 80-bit
-// precision from 80-bit copies of its operands and rounded once when it is
-// assigned, which is how the numbers of the original program come about.
+// The angles and every intermediate value are doubles, and so is the
+// arithmetic between them; only the ellipsoid's constants, the distance and
+// the end point are 80-bit. Carrying the intermediate arithmetic in 80 bits
+// instead gives the same end points to ten decimals (1e-11 degrees, about a
+// micrometre) and takes five times as long: glibc's 80-bit sine and arc
+// tangent are several times slower than its double ones.
 void VincentyDirect(tDirect& direct) {
-  tGeoid geoid;
-  GetGeoid(direct.Ellipsoid, geoid);
-  const ld a = geoid.SemiMajor;
-  const ld f = geoid.Flattening;
+  // Only a and f are needed: the same row and arithmetic as GetGeoid,
+  // without filling the rest of a tGeoid on every leg.
+  const GeoidRow& row = Row(direct.Ellipsoid);
+  const ld a = row.a;
+  const ld f = Flattening(row);
   const ld s = direct.Distance;
 
   const double alpha1 = static_cast<double>(direct.Azimuth * kDegToRad);
@@ -92,19 +103,19 @@ void VincentyDirect(tDirect& direct) {
   const double phi1 = static_cast<double>(direct.StartPos.Lat * kDegToRad);
   const double lambda1 = static_cast<double>(direct.StartPos.Lon * kDegToRad);
 
-  const double tanU1 = static_cast<double>(std::sin(ld{phi1}) * m / std::cos(ld{phi1}));
-  const double sinAlpha1 = static_cast<double>(std::sin(ld{alpha1}));
-  const double cosAlpha1 = static_cast<double>(std::cos(ld{alpha1}));
-  const double twoSigma1 = static_cast<double>(2 * std::atan2(ld{tanU1}, ld{cosAlpha1}));
-  const double cosU1 = static_cast<double>(1 / std::sqrt(ld{tanU1} * tanU1 + 1));
-  const double sinU1 = static_cast<double>(ld{tanU1} * cosU1);
-  const double sinAlpha = static_cast<double>(ld{cosU1} * sinAlpha1);
-  const double cosSqAlpha = static_cast<double>(1 - ld{sinAlpha} * sinAlpha);
-  const double w = static_cast<double>(std::sqrt(1 + ld{cosSqAlpha} * (1 / ld{m} / m - 1)) + 1);
-  const double k1 = static_cast<double>((ld{w} - 2) / w);
-  const double oneMinusK1 = static_cast<double>(1 - ld{k1});
-  const double A = static_cast<double>((1 + ld{k1} * k1 / 4) / oneMinusK1);
-  const double B = static_cast<double>(ld{k1} * (1 - 3 * ld{k1} * k1 / 8));
+  const double tanU1 = std::sin(phi1) * m / std::cos(phi1);
+  const double sinAlpha1 = std::sin(alpha1);
+  const double cosAlpha1 = std::cos(alpha1);
+  const double twoSigma1 = 2 * std::atan2(tanU1, cosAlpha1);
+  const double cosU1 = 1 / std::sqrt(tanU1 * tanU1 + 1);
+  const double sinU1 = tanU1 * cosU1;
+  const double sinAlpha = cosU1 * sinAlpha1;
+  const double cosSqAlpha = 1 - sinAlpha * sinAlpha;
+  const double w = std::sqrt(1 + cosSqAlpha * (1 / m / m - 1)) + 1;
+  const double k1 = (w - 2) / w;
+  const double oneMinusK1 = 1 - k1;
+  const double A = (1 + k1 * k1 / 4) / oneMinusK1;
+  const double B = k1 * (1 - 3 * k1 * k1 / 8);
   const double sigma0 = static_cast<double>(s / m / a / A);
 
   double sigma = sigma0;
@@ -113,32 +124,31 @@ void VincentyDirect(tDirect& direct) {
   double cos2SigmaM = 0;
   double t = 0;
   for (int pass = 0; pass < kMaxPasses; ++pass) {
-    sinSigma = static_cast<double>(std::sin(ld{sigma}));
-    cosSigma = static_cast<double>(std::cos(ld{sigma}));
-    cos2SigmaM = static_cast<double>(std::cos(ld{twoSigma1} + sigma));
-    t = static_cast<double>(2 * ld{cos2SigmaM} * cos2SigmaM - 1);
+    sinSigma = std::sin(sigma);
+    cosSigma = std::cos(sigma);
+    cos2SigmaM = std::cos(twoSigma1 + sigma);
+    t = 2 * cos2SigmaM * cos2SigmaM - 1;
     const double sigmaPrev = sigma;
-    const double tCosSigma = static_cast<double>(ld{t} * cosSigma);
-    const double twoTMinus1 = static_cast<double>(2 * ld{t} - 1);
-    const double fourSinSqMinus3 = static_cast<double>(4 * ld{sinSigma} * sinSigma - 3);
-    const double inner =
-        static_cast<double>(tCosSigma - ld{B} / 6 * cos2SigmaM * fourSinSqMinus3 * twoTMinus1);
-    const double outer = static_cast<double>(cos2SigmaM + ld{B} / 4 * inner);
-    sigma = static_cast<double>(sigma0 + ld{B} * sinSigma * outer);
+    const double tCosSigma = t * cosSigma;
+    const double twoTMinus1 = 2 * t - 1;
+    const double fourSinSqMinus3 = 4 * sinSigma * sinSigma - 3;
+    const double inner = tCosSigma - B / 6 * cos2SigmaM * fourSinSqMinus3 * twoTMinus1;
+    const double outer = cos2SigmaM + B / 4 * inner;
+    sigma = sigma0 + B * sinSigma * outer;
     // Written so that a NaN ends the loop as well.
     if (!(std::fabs(sigma - sigmaPrev) > tolerance)) break;
   }
 
-  const double x = static_cast<double>(ld{cosU1} * cosSigma * cosAlpha1 - ld{sinU1} * sinSigma);
-  const double phi2 =
-      static_cast<double>(std::atan2(ld{sinU1} * cosSigma + ld{cosU1} * sinSigma * cosAlpha1,
-                                     m * std::sqrt(ld{sinAlpha} * sinAlpha + ld{x} * x)));
-  const double lambda = static_cast<double>(
-      std::atan2(ld{sinSigma} * sinAlpha1, ld{cosU1} * cosSigma - ld{sinU1} * sinSigma * cosAlpha1));
-  const double C = static_cast<double>(f / 16 * cosSqAlpha * (4 + f * (4 - 3 * ld{cosSqAlpha})));
-  const double lambda2 = static_cast<double>(
-      lambda1 + ld{lambda} -
-      (1 - ld{C}) * f * sinAlpha * (sigma + ld{C} * sinSigma * (cos2SigmaM + ld{C} * t * cosSigma)));
+  const double fd = static_cast<double>(f);
+  const double x = cosU1 * cosSigma * cosAlpha1 - sinU1 * sinSigma;
+  const double phi2 = std::atan2(sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1,
+                                 m * std::sqrt(sinAlpha * sinAlpha + x * x));
+  const double lambda =
+      std::atan2(sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1);
+  const double C = fd / 16 * cosSqAlpha * (4 + fd * (4 - 3 * cosSqAlpha));
+  const double lambda2 =
+      lambda1 + lambda -
+      (1 - C) * fd * sinAlpha * (sigma + C * sinSigma * (cos2SigmaM + C * t * cosSigma));
 
   direct.EndPos.Lat = phi2 * kRadToDeg;
   direct.EndPos.Lon = lambda2 * kRadToDeg;

@@ -1,0 +1,141 @@
+// What the geodesy and the track file cost, each beside a reference:
+// GeographicLib's direct solver, one geodesic leg, and the bare cost of
+// writing the same bytes safely.
+#include <benchmark/benchmark.h>
+
+#include <GeographicLib/Geodesic.hpp>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "arrow/ds04arrow.h"
+#include "geo/ds02geo.h"
+
+namespace {
+
+using namespace vanemark;
+namespace fs = std::filesystem;
+
+struct Problem {
+  double lat, lon, azimuth, distance;
+};
+
+// 4096 problems anywhere on the globe with distances log-uniform up to `maxMetres`.
+std::vector<Problem> Problems(double maxMetres) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> lat(-89, 89), lon(-180, 180), azimuth(0, 360),
+      exponent(0, std::log10(maxMetres));
+  std::vector<Problem> problems(4096);
+  for (Problem& p : problems) p = {lat(rng), lon(rng), azimuth(rng), std::pow(10.0, exponent(rng))};
+  return problems;
+}
+
+const std::vector<Problem>& ArrowScale() {
+  static const std::vector<Problem> p = Problems(1e5);
+  return p;
+}
+const std::vector<Problem>& Global() {
+  static const std::vector<Problem> p = Problems(2e7);
+  return p;
+}
+
+void Ours(benchmark::State& state, const std::vector<Problem>& problems) {
+  size_t i = 0;
+  tDirect d;
+  for (auto _ : state) {
+    const Problem& p = problems[i++ & 4095];
+    d.Ellipsoid = 0;
+    d.StartPos = {p.lat, p.lon};
+    d.Azimuth = p.azimuth;
+    d.Distance = p.distance;
+    VincentyDirect(d);
+    benchmark::DoNotOptimize(d.EndPos);
+  }
+}
+
+void Theirs(benchmark::State& state, const std::vector<Problem>& problems) {
+  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Problem& p = problems[i++ & 4095];
+    double lat2, lon2;
+    wgs84.Direct(p.lat, p.lon, p.azimuth, p.distance, lat2, lon2);
+    benchmark::DoNotOptimize(lat2);
+    benchmark::DoNotOptimize(lon2);
+  }
+}
+
+void BM_VincentyDirect_ArrowScale(benchmark::State& s) { Ours(s, ArrowScale()); }
+void BM_GeographicLib_ArrowScale(benchmark::State& s) { Theirs(s, ArrowScale()); }
+void BM_VincentyDirect_Global(benchmark::State& s) { Ours(s, Global()); }
+void BM_GeographicLib_Global(benchmark::State& s) { Theirs(s, Global()); }
+BENCHMARK(BM_VincentyDirect_ArrowScale);
+BENCHMARK(BM_GeographicLib_ArrowScale);
+BENCHMARK(BM_VincentyDirect_Global);
+BENCHMARK(BM_GeographicLib_Global);
+
+// One arrow against one of its legs.
+void BM_ArrowOutline(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ArrowOutline({-33.9L, 18.4L}, 45, 1000, 0));
+}
+void BM_OneLeg(benchmark::State& state) {
+  tDirect d;
+  for (auto _ : state) {
+    d.Ellipsoid = 0;
+    d.StartPos = {-33.9L, 18.4L};
+    d.Azimuth = 15;
+    d.Distance = 500;
+    VincentyDirect(d);
+    benchmark::DoNotOptimize(d.EndPos);
+  }
+}
+BENCHMARK(BM_ArrowOutline);
+BENCHMARK(BM_OneLeg);
+
+fs::path BenchFolder() {
+  static const fs::path folder = [] {
+    fs::path f = fs::temp_directory_path() / ("vanemark-bench-" + std::to_string(::getpid()));
+    fs::create_directories(f);
+    return f;
+  }();
+  return folder;
+}
+
+void BM_WriteArrowTrack(benchmark::State& state) {
+  const fs::path path = BenchFolder() / "arrow.plt";
+  for (auto _ : state) {
+    WriteArrowTrack({-33.9L, 18.4L}, 1000, 45, 0, 0, 255, "Arrow pointing 45\xB0", path);
+  }
+}
+
+// The floor: the same bytes, written the same safe way with nothing else.
+void BM_WriteFloor(benchmark::State& state) {
+  const fs::path path = BenchFolder() / "floor.plt";
+  const fs::path tmp = BenchFolder() / ".floor.plt.tmp";
+  WriteArrowTrack({-33.9L, 18.4L}, 1000, 45, 0, 0, 255, "Arrow pointing 45\xB0", path);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string bytes = read.str();
+  for (auto _ : state) {
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
+      state.SkipWithError("floor write failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_WriteArrowTrack)->UseRealTime();
+BENCHMARK(BM_WriteFloor)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
