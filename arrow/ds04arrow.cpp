@@ -140,9 +140,21 @@ void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading,
 void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
                      int32_t fillStyle, int32_t colour, const std::string& description,
                      const std::filesystem::path& path, const std::function<tLocalTime()>& clock) {
+  WriteFileAtomically(
+      path, ArrowTrackText(position, length, heading, ellipsoid, fillStyle, colour, description, clock));
+}
+
+std::string ArrowTrackText(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
+                           int32_t fillStyle, int32_t colour, const std::string& description,
+                           const std::function<tLocalTime()>& clock) {
   const std::string dateTime = DateTimeText(clock());
   const std::string colourText = ColourText(colour).substr(0, 8);
   std::string descriptionField = CommasToBars(description);
+  // A line break would end the track line early and shift every line after
+  // it: the file would no longer be a track file.
+  for (char& c : descriptionField) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
   descriptionField.resize(35, ' ');
 
   std::string file;
@@ -160,8 +172,7 @@ void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading,
                       (i == 0 ? "1" : "0") + "," + Fixed(-777.0L, 7, 1) + "," +
                       Fixed(DayCount(clock()), 13, 7) + ", " + dateTime);
   }
-
-  WriteFileAtomically(path, file);
+  return file;
 }
 
 }  // namespace vanemark

@@ -58,7 +58,8 @@ tLocalTime LocalNow();
 // as given (no extension added): a closed polygon (track type 10) whose
 // line and fill have `colour` (a Windows RGB number, 255 is red) and fill
 // style `fillStyle` (0 solid). `description` is Windows-1252 bytes; commas
-// become bars and it is cut or padded to 35 characters. Each point line
+// become bars, CR and LF become blanks, and it is cut or padded to 35
+// characters. Each point line
 // carries the day count of the clock as that line is written and the date
 // and time text of the instant the writer started.
 //
@@ -75,6 +76,11 @@ void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading,
 void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
                      int32_t fillStyle, int32_t colour, const std::string& description,
                      const std::filesystem::path& path, const std::function<tLocalTime()>& clock);
+
+// The bytes WriteArrowTrack writes, without writing them.
+std::string ArrowTrackText(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
+                           int32_t fillStyle, int32_t colour, const std::string& description,
+                           const std::function<tLocalTime()>& clock);
 
 // Days since 1899-12-30 00:00 with the time of day as the fraction, as the
 // track file's fifth point field holds it: 13 Dec 2005 14:30:15 is

@@ -248,6 +248,7 @@ TEST_F(TrackFile, TrackLineFields) {
     std::string line;
   } cases[] = {
       {"commas become bars", 0, 255, "a,b,c", "0,1,255,a|b|c" + std::string(30, ' ') + ",1,10,0,255"},
+      {"line breaks become blanks", 0, 255, "a\r\nb\n", "0,1,255,a  b " + std::string(30, ' ') + ",1,10,0,255"},
       {"long description is cut to 35", 0, 255, std::string(40, 'x'),
        "0,1,255," + std::string(35, 'x') + ",1,10,0,255"},
       {"empty description is 35 blanks", 0, 255, "", "0,1,255," + std::string(35, ' ') + ",1,10,0,255"},

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Fuzzes the coordinate readers, the settings record reader and the track
+# file writer with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+#   ./fuzz.sh           ten million inputs for each target
+#   ./fuzz.sh --smoke   twenty seconds for each target (CI)
+# A crash leaves its input in build-fuzz/artifacts/ and fails the run.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+
+vanemark_install clang-14 libclang-rt-14-dev
+CXX=clang++-14 vanemark_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANEMARK_BUILD_FUZZ=ON \
+  -DVANEMARK_BUILD_UI=OFF -DVANEMARK_BUILD_TESTS=OFF >/dev/null
+
+limit=(-runs=10000000)
+[ "${1:-}" = "--smoke" ] && limit=(-max_total_time=20)
+
+seeds=build-fuzz/seeds
+rm -rf "$seeds"
+build-fuzz/fuzz/make_seeds "$seeds"
+mkdir -p build-fuzz/artifacts
+
+status=0
+for target in parse settings trackline; do
+  corpus=build-fuzz/corpus/$target
+  mkdir -p "$corpus"
+  log=build-fuzz/$target.log
+  if build-fuzz/fuzz/fuzz_$target "${limit[@]}" -print_final_stats=1 \
+       -artifact_prefix=build-fuzz/artifacts/$target- "$corpus" "$seeds/$target" >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "fuzz_$target: $runs inputs, no finding"
+  else
+    echo "fuzz_$target: FINDING"
+    grep -E 'ERROR|SUMMARY|Test unit written' "$log" || tail -n 20 "$log"
+    status=1
+  fi
+done
+exit $status
