@@ -169,9 +169,16 @@ void TfrmMainMenu::BuildControls() {
   btnExecute = Place(new QPushButton(QStringLiteral("&Create")), client, 345, 282, 75, 25);
   connect(btnExecute, &QPushButton::clicked, this, [this] { btnExecuteClick(); });
 
-  // Labels are grown to their text where the font is wider than designed.
+  // Where the font in use is wider than the one designed for, a label gets
+  // the room up to its box and, if that is not enough, a smaller font.
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) {
-    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    const int room = 151 - label->x() - 2;
+    QFont smaller = label->font();
+    while (label->sizeHint().width() > room && smaller.pixelSize() > 8) {
+      smaller.setPixelSize(smaller.pixelSize() - 1);
+      label->setFont(smaller);
+    }
+    label->resize(std::max(label->width(), std::min(room, label->sizeHint().width())), label->height());
   }
 
   const char* const names[] = {"RadioGroup1", "MaskEdit1", "MaskEdit2", "spndtArrowHeading",
