@@ -1,5 +1,7 @@
 #include "geo/ds02geo.h"
 
+#include "common/text.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -294,15 +296,6 @@ ld ToNumber(const std::string& piece) {
   return piece[begin] == '-' ? -value : value;
 }
 
-// Leading and trailing bytes below 33 (blanks and control characters) off.
-std::string Trim(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) < 33) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33) --end;
-  return text.substr(begin, end - begin);
-}
-
 void ReplaceAll(std::string& text, char from, char to) {
   for (char& c : text) {
     if (c == from) c = to;
@@ -329,10 +322,10 @@ void SplitAtDegree(const std::string& text, std::string& degrees, std::string& r
   const size_t at = text.find(kDegree);
   if (at == std::string::npos) {
     degrees.clear();
-    rest = Trim(text);
+    rest = TrimControls(text);
   } else {
     degrees = text.substr(0, at);
-    rest = Trim(text.substr(at + 1));
+    rest = TrimControls(text.substr(at + 1));
   }
 }
 
@@ -367,11 +360,11 @@ double ParseDMS(const std::string& text) {
   std::string minutes;
   std::string seconds;
   if (apostrophe == std::string::npos) {
-    seconds = Trim(rest);
+    seconds = TrimControls(rest);
   } else {
     rest[apostrophe] = ' ';
     minutes = rest.substr(0, apostrophe + 1);
-    seconds = Trim(rest.substr(apostrophe + 1));
+    seconds = TrimControls(rest.substr(apostrophe + 1));
   }
   const double sign = HemisphereSign(seconds);
   for (char c : {'E', 'N', '"', ' '}) ReplaceAll(seconds, c, '0');

@@ -92,25 +92,6 @@ tConfig DecodeConfig(const Record& record) {
   return config;
 }
 
-std::string CutText(const std::string& text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-#ifdef _WIN32
-  // Double-byte code pages: never keep a lead byte without its trail byte.
-  size_t end = 0;
-  while (end < maxBytes) {
-    const size_t step = IsDBCSLeadByte(static_cast<BYTE>(text[end])) ? 2 : 1;
-    if (end + step > maxBytes) break;
-    end += step;
-  }
-  return text.substr(0, end);
-#else
-  // UTF-8: back off over continuation bytes to the start of a character.
-  size_t end = maxBytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-#endif
-}
-
 std::filesystem::path ProgramFolder() {
 #ifdef _WIN32
   std::wstring buffer(MAX_PATH, L'\0');

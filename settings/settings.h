@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "common/text.h"
+
 namespace vanemark {
 
 // Texts are bytes: the Windows ANSI code page on Windows, UTF-8 elsewhere.
@@ -42,9 +44,6 @@ std::array<uint8_t, kConfigSize> EncodeConfig(const tConfig& config);
 // Reads a record. A length byte beyond its field's capacity (a damaged
 // file) is taken as the capacity; any AutoLoad byte but 0 reads as 1.
 tConfig DecodeConfig(const std::array<uint8_t, kConfigSize>& bytes);
-
-// `text` cut to at most `maxBytes` bytes without splitting a character.
-std::string CutText(const std::string& text, size_t maxBytes);
 
 // The folder that holds the running program file (not the current
 // folder); empty if the system can't tell.

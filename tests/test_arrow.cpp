@@ -5,9 +5,7 @@
 #ifdef VANEMARK_ORACLE
 #include <GeographicLib/Geodesic.hpp>
 #endif
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
 #endif
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "locale_guard.h"
+#include "temp_folder.h"
 
 namespace vanemark {
 namespace {
@@ -34,14 +33,6 @@ std::string Six(long double value) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%11.6Lf", value);
   return buf;
-}
-
-int ProcessId() {
-#ifdef _WIN32
-  return _getpid();
-#else
-  return ::getpid();
-#endif
 }
 
 [[maybe_unused]] double Wrap360(double azimuth) {
@@ -169,13 +160,6 @@ TEST(DayCount, DaysSince30December1899) {
 // ---------------------------------------------------------------------------
 // The file
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::vector<std::string> Lines(const std::string& file) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -188,17 +172,8 @@ std::vector<std::string> Lines(const std::string& file) {
 
 tLocalTime FixedClock() { return {2005, 12, 13, 14, 30, 15, 0}; }
 
-class TrackFile : public ::testing::Test {
+class TrackFile : public TempFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vanemark-arrow-" + std::to_string(ProcessId()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(int32_t heading, int32_t fillStyle, int32_t colour, const std::string& description,
                     int32_t length = 1000) {
     const fs::path path = dir_ / "arrow.plt";
@@ -215,8 +190,6 @@ class TrackFile : public ::testing::Test {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(found, names);
   }
-
-  fs::path dir_;
 };
 
 TEST_F(TrackFile, ExactBytes) {

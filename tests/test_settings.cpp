@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
 #endif
 
 #include <fstream>
+
+#include "temp_folder.h"
 #include <sstream>
 
 namespace vanemark {
@@ -17,14 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Record = std::array<uint8_t, kConfigSize>;
-
-int ProcessId() {
-#ifdef _WIN32
-  return _getpid();
-#else
-  return ::getpid();
-#endif
-}
 
 // The program folder as the record keeps it: with a trailing separator.
 std::string WithSeparator(const fs::path& folder) {
@@ -120,33 +112,17 @@ void ExpectReport(const std::string& report, const std::string& start, const fs:
 #endif
 }
 
-[[maybe_unused]] std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public TempFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vanemark-settings-" + std::to_string(ProcessId()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   ErrorReporter Recorder() {
     return [this](const std::string& message) { errors_.push_back(message); };
   }
   fs::path File() const { return dir_ / "Halocast.Cfg"; }
 
-  fs::path dir_;
   std::vector<std::string> errors_;
 };
 

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "arrow/ds04arrow.h"
+#include "common/text.h"
 #include "common/version.h"
 #include "ui/dd99dir.h"
 #include "ui/fhelp.h"
@@ -50,15 +51,6 @@ QString FromCoordinateText(const std::string& bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 std::string ToCoordinateText(const QString& text) { return text.toLatin1().toStdString(); }
-
-// Leading and trailing blanks and control characters off.
-std::string TrimText(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) < 33) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33) --end;
-  return text.substr(begin, end - begin);
-}
 
 template <typename Widget>
 Widget* Place(Widget* widget, QWidget* parent, int left, int top, int width, int height) {
@@ -338,7 +330,7 @@ void TfrmMainMenu::btnExecuteClick() {
   const int32_t heading = spndtArrowHeading->Value();
   const std::string description = "Arrow pointing " + std::to_string(heading) + "\xB0";
   const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-  const std::string path = TrimText(Config.TrackDir) + separator + TrimText(Config.TrackFileName);
+  const std::string path = TrimControls(Config.TrackDir) + separator + TrimControls(Config.TrackFileName);
   try {
     WriteArrowTrack(tip_, length, heading, 0, 0, 255, description, std::filesystem::path(path));
   } catch (const std::exception& e) {
