@@ -52,7 +52,7 @@ run_ctest() {
 export WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
 
-vanemark_install g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64
+vanemark_install googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64
 
 echo "== 32-bit Windows build (i686-w64-mingw32)"
 vanemark_build build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DVANEMARK_BUILD_UI=OFF \
