@@ -46,14 +46,15 @@ void GetGeoid(int32_t number, tGeoid& geoid);
 //
 // Vincenty's direct formula (1975) with A and B from his 1976 expansion in
 // k1, iterated on sigma until it moves by at most 5e-15 rad; agrees with an
-// exact solver to about 0.07 mm for distances up to 10,000 km. Held values
-// are doubles, the arithmetic between them is 80-bit (see the .cpp).
+// exact solver to about 0.07 mm for distances up to 10,000 km. The
+// intermediate values are doubles; the ellipsoid's constants, the distance
+// and the end point are 80-bit (see the .cpp).
 //
 // The end longitude is not reduced: crossing 180 deg eastwards gives a value
 // above 180. Any finite input goes through; a distance so large that sigma
-// can no longer settle within 5e-15 (beyond about 100,000 km) stops after a
-// fixed number of passes instead of looping for ever, and a NaN input gives
-// a NaN end point. Never throws.
+// can no longer settle within 5e-15 (hundreds of thousands of km) stops
+// after a fixed number of passes instead of looping for ever, and a NaN
+// input gives a NaN end point. Never throws.
 void VincentyDirect(tDirect& direct);
 
 // The conversion error of the text readers. what() is exactly
