@@ -1,6 +1,7 @@
 #include "arrow/ds04arrow.h"
 
 #include <charconv>
+#include <chrono>
 #include <ctime>
 
 namespace vanemark {

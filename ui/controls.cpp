@@ -17,6 +17,12 @@ int gRefusals = 0;
 
 }  // namespace
 
+QFont DesignedFont(int pixelSize) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
 bool ExitRefusalPending() { return gRefusals > 0; }
 
 bool IsFocusMoveWithinWindow(Qt::FocusReason reason) {

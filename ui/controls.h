@@ -4,6 +4,7 @@
 // lets an out-of-range number be typed and stored before it is corrected.
 #pragma once
 
+#include <QFont>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QString>
@@ -12,6 +13,10 @@
 namespace vanemark {
 
 class Messages;
+
+// The windows' font: "MS Sans Serif" where the system has it, else Qt's
+// nearest, at a character height of `pixelSize` pixels.
+QFont DesignedFont(int pixelSize);
 
 // True for focus changes between controls of the window, false for the
 // window itself losing or regaining the focus (another window, a message

@@ -1,5 +1,7 @@
 #include "ui/dd99dir.h"
 
+#include "ui/controls.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -116,9 +118,7 @@ QStringList TFileListBox::Names() const {
 TfrmDirectoryDlg::TfrmDirectoryDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmDirectoryDlg"));
   setWindowTitle(QStringLiteral("Directory Dialogue"));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(DesignedFont(11));
   move(190, 107);
   setFixedSize(542, 373);
 

@@ -1,5 +1,7 @@
 #include "ui/fhelp.h"
 
+#include "ui/controls.h"
+
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,9 +63,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QDialog(parent) {
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(13);
-  Memo1->setFont(font);
+  Memo1->setFont(DesignedFont(13));
   QPalette tooltip = Memo1->palette();
   tooltip.setColor(QPalette::Base, tooltip.color(QPalette::ToolTipBase));
   tooltip.setColor(QPalette::Text, tooltip.color(QPalette::ToolTipText));

@@ -80,9 +80,7 @@ TfrmMainMenu::~TfrmMainMenu() = default;
 
 void TfrmMainMenu::BuildControls() {
   setObjectName(QStringLiteral("frmMainMenu"));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(DesignedFont(11));
   move(148, 92);
   // The client area of the 438 x 385 window, menu bar included.
   resize(430, 358);
@@ -277,14 +275,16 @@ void TfrmMainMenu::btnDirLookClick() {
   if (!ShowDirectoryDialog(5, folder)) return;
   // As leaving the folder box would: a Create right after writes there.
   edtTrackfileDir->setText(folder);
-  Config.TrackDir = CutText(ToSystemText(folder), kTrackDirCapacity);
+  edtTrackfileDirExit();
 }
 
 void TfrmMainMenu::Help1Click() { ShowHelp(); }
 
 void TfrmMainMenu::PrinterSetup1Click() {
-  static QPrinter printer;
-  if (PrinterSetupDialog1 == nullptr) PrinterSetupDialog1 = new QPageSetupDialog(&printer, this);
+  if (PrinterSetupDialog1 == nullptr) {
+    printer_ = std::make_unique<QPrinter>();
+    PrinterSetupDialog1 = new QPageSetupDialog(printer_.get(), this);
+  }
   PrinterSetupDialog1->exec();  // nothing prints, so its answer is not used
 }
 
@@ -358,12 +358,13 @@ void TfrmMainMenu::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMainMenu::FormClose() {
+  // Every field afresh from its control, as leaving each control would.
   Config.LatLonFormat = ItemIndex();
-  Config.ArrowLength = spndtLength->Value();
-  Config.ArrowHeading = spndtArrowHeading->Value();
-  Config.TrackDir = CutText(ToSystemText(edtTrackfileDir->text()), kTrackDirCapacity);
-  Config.TrackFileName = CutText(ToSystemText(edtTrackFileName->text()), kTrackFileNameCapacity);
-  Config.AutoLoad = chkbxAutoLoad->isChecked() ? 1 : 0;
+  spndtLengthExit();
+  spndtArrowHeadingExit();
+  edtTrackfileDirExit();
+  edtTrackFileNameExit();
+  chkbxAutoLoadClick();
   SaveSettings(Config, programFolder_, [this](const std::string& message) { ReportSettingsError(message); });
   if (OziFound) ozi_.CloseApi();
 }

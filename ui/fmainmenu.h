@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <filesystem>
+#include <memory>
 
 #include "geo/ds02geo.h"
 #include "mapapi/ds04api.h"
@@ -19,6 +20,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPageSetupDialog;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 
@@ -108,6 +110,7 @@ class TfrmMainMenu : public QMainWindow {
   Messages& messages_;
   std::filesystem::path programFolder_;
   QButtonGroup* radioButtons_;
+  std::unique_ptr<QPrinter> printer_;  // for the printer setup dialog only
   tPosition tip_;
   uint64_t takenClicks_ = 0;  // the count of the last map click taken
   bool closed_ = false;
