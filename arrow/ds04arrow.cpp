@@ -133,24 +133,21 @@ void AddLine(std::string& file, const std::string& line) {
 
 void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
                      int32_t fillStyle, int32_t colour, const std::string& description,
-                     const std::filesystem::path& path) {
-  WriteArrowTrack(position, length, heading, ellipsoid, fillStyle, colour, description, path,
-                  LocalNow);
-}
-
-void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
-                     int32_t fillStyle, int32_t colour, const std::string& description,
                      const std::filesystem::path& path, const std::function<tLocalTime()>& clock) {
-  WriteFileAtomically(
-      path, ArrowTrackText(position, length, heading, ellipsoid, fillStyle, colour, description, clock));
+  const tArrowTrack arrow{.Tip = position,
+                          .Length = length,
+                          .Heading = heading,
+                          .Ellipsoid = ellipsoid,
+                          .FillStyle = fillStyle,
+                          .Colour = colour,
+                          .Description = description};
+  WriteFileAtomically(path, ArrowTrackText(arrow, clock));
 }
 
-std::string ArrowTrackText(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
-                           int32_t fillStyle, int32_t colour, const std::string& description,
-                           const std::function<tLocalTime()>& clock) {
+std::string ArrowTrackText(const tArrowTrack& arrow, const std::function<tLocalTime()>& clock) {
   const std::string dateTime = DateTimeText(clock());
-  const std::string colourText = ColourText(colour).substr(0, 8);
-  std::string descriptionField = CommasToBars(description);
+  const std::string colourText = ColourText(arrow.Colour).substr(0, 8);
+  std::string descriptionField = CommasToBars(arrow.Description);
   // A line break would end the track line early and shift every line after
   // it: the file would no longer be a track file.
   for (char& c : descriptionField) {
@@ -163,11 +160,11 @@ std::string ArrowTrackText(const tPosition& position, int32_t length, int32_t he
   AddLine(file, "WGS 84");
   AddLine(file, "Altitude is in Feet");
   AddLine(file, "Reserved 3");
-  AddLine(file, "0,1," + colourText + "," + descriptionField + ",1,10," + std::to_string(fillStyle) +
+  AddLine(file, "0,1," + colourText + "," + descriptionField + ",1,10," + std::to_string(arrow.FillStyle) +
                     "," + colourText);
   AddLine(file, "8");
 
-  const std::array<tPosition, 8> points = ArrowOutline(position, heading, length, ellipsoid);
+  const std::array<tPosition, 8> points = ArrowOutline(arrow.Tip, arrow.Heading, arrow.Length, arrow.Ellipsoid);
   for (size_t i = 0; i < points.size(); ++i) {
     AddLine(file, Fixed(points[i].Lat, 11, 6) + "," + Fixed(points[i].Lon, 11, 6) + "," +
                       (i == 0 ? "1" : "0") + "," + Fixed(-777.0L, 7, 1) + "," +

@@ -52,15 +52,27 @@ struct tLocalTime {
 // Reads the local clock; the default clock of WriteArrowTrack.
 tLocalTime LocalNow();
 
+// One arrow and the look of its track, as the track writers take it. Named
+// fields, so that a length and a heading (both whole numbers) cannot be
+// swapped unnoticed: write `tArrowTrack{.Tip = tip, .Length = 1000, ...}`.
+struct tArrowTrack {
+  tPosition Tip;            // decimal degrees, north and east positive
+  int32_t Length = 0;       // metres, see ArrowOutline
+  int32_t Heading = 0;      // whole degrees true, see ArrowOutline
+  int32_t Ellipsoid = 0;    // 0 is WGS 84, see GetGeoid
+  int32_t FillStyle = 0;    // OziExplorer's polygon fill style, 0 solid
+  int32_t Colour = 255;     // Windows RGB number (red in the low byte), 255 is red
+  std::string Description;  // Windows-1252 bytes
+};
+
 // Writes the arrow of ArrowOutline as an OziExplorer track point file
 // ("Version 2.1", datum WGS 84, CR LF after every line) at `path`, exactly
 // as given (no extension added): a closed polygon (track type 10) whose
 // line and fill have `colour` (a Windows RGB number, 255 is red) and fill
 // style `fillStyle` (0 solid). `description` is Windows-1252 bytes; commas
 // become bars, CR and LF become blanks, and it is cut or padded to 35
-// characters. Each point line
-// carries the day count of the clock as that line is written and the date
-// and time text of the instant the writer started.
+// characters. Each point line carries the day count of `clock` as that line
+// is written and the date and time text of the instant the writer started.
 //
 // The file appears whole or not at all: it is written to a temporary file
 // beside `path`, flushed to disk and renamed over it, so a failure leaves
@@ -69,17 +81,11 @@ tLocalTime LocalNow();
 // refused or the disk fills up.
 void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
                      int32_t fillStyle, int32_t colour, const std::string& description,
-                     const std::filesystem::path& path);
+                     const std::filesystem::path& path,
+                     const std::function<tLocalTime()>& clock = LocalNow);
 
-// The same with the clock given, for callers that need a fixed time.
-void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
-                     int32_t fillStyle, int32_t colour, const std::string& description,
-                     const std::filesystem::path& path, const std::function<tLocalTime()>& clock);
-
-// The bytes WriteArrowTrack writes, without writing them.
-std::string ArrowTrackText(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
-                           int32_t fillStyle, int32_t colour, const std::string& description,
-                           const std::function<tLocalTime()>& clock);
+// The bytes WriteArrowTrack writes for `arrow`, without writing them.
+std::string ArrowTrackText(const tArrowTrack& arrow, const std::function<tLocalTime()>& clock);
 
 // Days since 1899-12-30 00:00 with the time of day as the fraction, as the
 // track file's fifth point field holds it: 13 Dec 2005 14:30:15 is

@@ -31,8 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t length = Take(data, size);
   const std::string description(reinterpret_cast<const char*>(data), size);
 
-  const std::string file = ArrowTrackText({-33.9L, 18.4L}, length, heading, 0, fillStyle, colour, description,
-                                          [] { return tLocalTime{2005, 12, 13, 14, 30, 15, 0}; });
+  const tArrowTrack arrow{.Tip = {-33.9L, 18.4L},
+                          .Length = length,
+                          .Heading = heading,
+                          .Ellipsoid = 0,
+                          .FillStyle = fillStyle,
+                          .Colour = colour,
+                          .Description = description};
+  const std::string file = ArrowTrackText(arrow, [] { return tLocalTime{2005, 12, 13, 14, 30, 15, 0}; });
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
