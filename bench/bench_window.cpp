@@ -32,7 +32,6 @@ class QuietMessages : public Messages {
   bool AskYesNo(const QString&) override { return false; }
   void Information(const QString&) override {}
   void Beep() override {}
-  bool Showing() const override { return false; }
 };
 
 // Notes the first paint of any widget of the window.
@@ -73,7 +72,9 @@ void BM_MainWindowToFirstPaint(benchmark::State& state) {
   std::unique_ptr<OziApi> ozi = MakeAbsentOziApi();
   QuietMessages messages;
   ToFirstPaint(state, [&] {
-    return std::make_unique<TfrmMainMenu>(MainMenuServices{*ozi, messages, folder.path().toStdString()});
+    auto window = std::make_unique<TfrmMainMenu>(MainMenuServices{*ozi, messages, folder.path().toStdString()});
+    window->FormCreate();
+    return window;
   });
 }
 

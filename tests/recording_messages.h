@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "ui/messages.h"
 
@@ -14,19 +15,30 @@ class RecordingMessages : public Messages {
   QStringList shown;  // "error: ...", "warning: ...", "ask: ...", "info: ..."
   std::deque<bool> answers;  // for AskYesNo; No when empty
   int beeps = 0;
+  // Runs while a box is open, as a user acting under it would.
+  std::function<void()> whileOpen;
 
-  void Error(const QString& text) override { shown << QStringLiteral("error: ") + text; }
-  void Warning(const QString& text) override { shown << QStringLiteral("warning: ") + text; }
+  void Error(const QString& text) override { Record(QStringLiteral("error: ") + text); }
+  void Warning(const QString& text) override { Record(QStringLiteral("warning: ") + text); }
   bool AskYesNo(const QString& text) override {
-    shown << QStringLiteral("ask: ") + text;
+    Record(QStringLiteral("ask: ") + text);
     if (answers.empty()) return false;
     const bool yes = answers.front();
     answers.pop_front();
     return yes;
   }
-  void Information(const QString& text) override { shown << QStringLiteral("info: ") + text; }
+  void Information(const QString& text) override { Record(QStringLiteral("info: ") + text); }
   void Beep() override { ++beeps; }
-  bool Showing() const override { return false; }
+
+ private:
+  void Record(const QString& line) {
+    shown << line;
+    if (whileOpen) {
+      const std::function<void()> act = std::move(whileOpen);
+      whileOpen = nullptr;
+      act();
+    }
+  }
 };
 
 }  // namespace vanemark

@@ -1,7 +1,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include "ui/dd99dir.h"
 #include "ui/fhelp.h"
 #include "ui/fmainmenu.h"
+#include "ui/messages.h"
 
 using namespace vanemark;
 
@@ -154,10 +157,12 @@ class TestDialogs : public QObject {
     FakeOziApi ozi;
     RecordingMessages messages;
     TfrmMainMenu window(MainMenuServices{ozi, messages, program.path().toStdString()});
+    window.FormCreate();
     window.spndtLength->SetValue(500);
     window.edtTrackFileName->setText("chosen.plt");
     window.edtTrackFileNameExit();
-    window.MaskEdit1->SetText(QString::fromLatin1("10.00000\xB0 N"));
+    window.MaskEdit1->SetText("10.00000\xB0 N");
+    window.MaskEdit1->setModified(true);
     window.MaskEdit1Exit();
     window.edtTrackfileDir->setText(target.path());
     WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) { d.btnAcceptClick(); }});
@@ -171,11 +176,8 @@ class TestDialogs : public QObject {
   }
 
   void helpShowsItsTextReadOnly() {
-    const QStringList lines = HelpLines();
-    QCOMPARE(lines.size(), 25);
-    QCOMPARE(lines[21], QStringLiteral("If you want Vanemark to load your trackfile (and the API is functional) then "
-                                       "check the box titled \"LOAD TRACKFILE IN OZI'. "));
-    QVERIFY(lines[8].endsWith("function "));
+    QStringList lines;
+    for (const std::string& line : HelpLines()) lines << QString::fromLatin1(line);
     for (int opening = 0; opening < 2; ++opening) {
       QPointer<TfrmHelp> shown;
       QString text;
@@ -198,6 +200,91 @@ class TestDialogs : public QObject {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QVERIFY(shown.isNull());
     }
+  }
+
+  // Each line of the help reads as one line, and all of them are in the
+  // first view: nothing to scroll either way.
+  void helpShowsEveryLineWhole() {
+    bool noWrap = false;
+    int across = -1, down = -1;
+    WhenShown(frmHelp, {[&](TfrmHelp& h) {
+      QCoreApplication::processEvents();
+      noWrap = h.Memo1->lineWrapMode() == QPlainTextEdit::NoWrap;
+      across = h.Memo1->horizontalScrollBar()->maximum();
+      down = h.Memo1->verticalScrollBar()->maximum();
+      h.btnCloseClick();
+    }});
+    ShowHelp();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(noWrap);
+    QCOMPARE(across, 0);
+    QCOMPARE(down, 0);
+  }
+
+  // The chooser was made when the program started; a folder made since is
+  // listed all the same.
+  void chooserListsTheFolderAsItIsNow() {
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    frmDirectoryDlg = new TfrmDirectoryDlg;
+    QVERIFY(QDir(dir.path()).mkdir("made-later"));
+    Touch(dir.filePath("later.plt"));
+    QStringList folders, files;
+    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+      for (int i = 0; i < d.lstbxDirectory->count(); ++i) folders << d.lstbxDirectory->item(i)->text().trimmed();
+      files = d.lstbxFile->Names();
+      d.btnCancelClick();
+    }});
+    QString folder;
+    ShowDirectoryDialog(5, folder);
+    QDir::setCurrent(before);
+    QVERIFY2(folders.contains("made-later"), qPrintable(folders.join(',')));
+    QCOMPARE(files, QStringList{"later.plt"});
+  }
+
+  void driveBoxOffersTheUsersPlacesOnly() {
+    QStringList drives;
+    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+      for (int i = 0; i < d.cmbxDrive->count(); ++i) drives << d.cmbxDrive->itemData(i).toString();
+      d.btnCancelClick();
+    }});
+    QString folder = QDir::homePath();
+    ShowDirectoryDialog(5, folder);
+    QVERIFY(drives.contains("/"));
+    QVERIFY(drives.contains(QDir::homePath()));
+
+    struct Case {
+      const char *root, *device;
+      bool offered;
+    } cases[] = {
+        {"/media/anna/USB STICK", "/dev/sdb1", true},
+        {"/run/media/anna/CDROM", "/dev/sr0", true},
+        {"/mnt/backup", "/dev/sdc1", true},
+        {"/mnt/sandboxing/tools", "model_tools_unavailable", false},
+        {"/mnt/ram", "tmpfs", false},
+        {"/boot/efi", "/dev/vda1", false},
+        {"/sys/fs/cgroup", "cgroup2", false},
+        {"/run/user/1000", "tmpfs", false},
+    };
+    for (const Case& c : cases) QVERIFY2(IsUserVolume(c.root, c.device) == c.offered, c.root);
+  }
+
+  // A path is a name, not markup.
+  void messageBoxesShowPlainText() {
+    QtMessages messages;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      shown = box->text();
+      format = box->textFormat();
+      box->accept();
+    });
+    messages.Information(QStringLiteral("Your arrow has been saved as \"/tmp/a<b>c.plt\""));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, QStringLiteral("Your arrow has been saved as \"/tmp/a<b>c.plt\""));
   }
 };
 

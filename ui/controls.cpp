@@ -2,20 +2,10 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
+#include <QStringDecoder>
 #include <limits>
 
-#include "ui/messages.h"
-
 namespace vanemark {
-
-namespace {
-
-// While a masked box takes the focus back after a refused exit, the control
-// that briefly had it was never really entered or left.
-int gRefusals = 0;
-
-}  // namespace
 
 QFont DesignedFont(int pixelSize) {
   QFont font(QStringLiteral("MS Sans Serif"));
@@ -23,11 +13,40 @@ QFont DesignedFont(int pixelSize) {
   return font;
 }
 
-bool ExitRefusalPending() { return gRefusals > 0; }
-
 bool IsFocusMoveWithinWindow(Qt::FocusReason reason) {
-  return gRefusals == 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
+
+QString FromSystemText(const std::string& bytes) {
+  return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToSystemText(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+// Coordinate texts are Windows-1252, which agrees with Latin-1 on every
+// character they can hold.
+QString FromCoordinateText(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToCoordinateText(const QString& text) { return text.toLatin1().toStdString(); }
+
+QString FromMessageText(const std::string& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (!utf8.hasError()) return text;
+  return FromCoordinateText(bytes);
+}
+
+// ---------------------------------------------------------------------------
+
+void TEdit::SetBytes(const std::string& bytes) {
+  bytes_ = bytes;
+  shown_ = FromSystemText(bytes);
+  setText(shown_);
+}
+
+std::string TEdit::Bytes() const { return text() == shown_ ? bytes_ : ToSystemText(text()); }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
@@ -50,30 +69,32 @@ constexpr QChar kQtBlank = QLatin1Char('_');
 
 }  // namespace
 
-TMaskEdit::TMaskEdit(Messages& messages, QWidget* parent) : QLineEdit(parent), messages_(messages) {}
-
-void TMaskEdit::SetEditMask(const QString& mask) {
-  mask_ = mask;
-  slots_.clear();
+void TMaskEdit::SetEditMask(const std::string& mask) {
+  mask_ = tEditMask(mask);
+  // The same mask in Qt's words, for the editing itself.
   QString qtMask;
-  for (int i = 0; i < mask.size(); ++i) {
-    const QChar c = mask[i];
-    if (c == QLatin1Char(';')) break;
-    if (c == QLatin1Char('0')) {
-      qtMask += QLatin1Char('9');
-      slots_.push_back(Slot::Digit);
-    } else if (c == QLatin1Char('L')) {
-      qtMask += QLatin1Char('A');
-      slots_.push_back(Slot::Letter);
-    } else if (c == QLatin1Char('>') || c == QLatin1Char('<')) {
-      qtMask += c;
-    } else {
-      QChar literal = c;
-      if (c == QLatin1Char('\\') && i + 1 < mask.size()) literal = mask[++i];
-      if (IsQtMaskSpecial(literal)) qtMask += QLatin1Char('\\');
-      qtMask += literal;
-      slots_.push_back(Slot::Fixed);
+  const std::string blank = mask_.Blank();
+  for (size_t i = 0, at = 0; i < mask.size() && mask[i] != ';'; ++i) {
+    if (mask[i] == '>' || mask[i] == '<') {
+      qtMask += QLatin1Char(mask[i]);
+      continue;
     }
+    if (mask[i] == '\\') ++i;
+    switch (mask_.SlotAt(at)) {
+      case tEditMask::tSlot::Digit:
+        qtMask += QLatin1Char('9');
+        break;
+      case tEditMask::tSlot::Letter:
+        qtMask += QLatin1Char('A');
+        break;
+      case tEditMask::tSlot::Fixed: {
+        const QChar literal = QChar::fromLatin1(blank[at]);
+        if (IsQtMaskSpecial(literal)) qtMask += QLatin1Char('\\');
+        qtMask += literal;
+        break;
+      }
+    }
+    ++at;
   }
   // Qt keeps the old characters where they fit the new mask; our callers
   // always write the text afresh after changing the mask.
@@ -81,57 +102,27 @@ void TMaskEdit::SetEditMask(const QString& mask) {
   setModified(false);
 }
 
-void TMaskEdit::SetText(const QString& text) {
+void TMaskEdit::SetText(const std::string& text) {
+  const std::string fitted = mask_.Fit(text);
   setText(QString());
-  for (int i = 0; i < slots_.size() && i < text.size(); ++i) {
-    const QChar c = text[i];
-    const bool fits = (slots_[i] == Slot::Digit && c.isDigit()) || (slots_[i] == Slot::Letter && c.isLetter());
-    if (!fits) continue;
-    setCursorPosition(i);
-    insert(QString(c));
+  for (size_t i = 0; i < fitted.size(); ++i) {
+    if (mask_.SlotAt(i) == tEditMask::tSlot::Fixed || fitted[i] == ' ') continue;
+    setCursorPosition(static_cast<int>(i));
+    insert(QString(QChar::fromLatin1(fitted[i])));
   }
   setCursorPosition(0);
   setModified(false);
   lastSet_ = Text();
 }
 
-QString TMaskEdit::Text() const {
+std::string TMaskEdit::Text() const {
   QString text = displayText();
-  for (int i = 0; i < text.size() && i < slots_.size(); ++i) {
-    if (slots_[i] != Slot::Fixed && text[i] == kQtBlank) text[i] = QLatin1Char(' ');
+  for (int i = 0; i < text.size(); ++i) {
+    if (mask_.SlotAt(static_cast<size_t>(i)) != tEditMask::tSlot::Fixed && text[i] == kQtBlank) {
+      text[i] = QLatin1Char(' ');
+    }
   }
-  return text;
-}
-
-bool TMaskEdit::HasEmptyRequired() const {
-  const QString text = Text();
-  for (int i = 0; i < slots_.size(); ++i) {
-    if (slots_[i] != Slot::Fixed && (i >= text.size() || text[i] == QLatin1Char(' '))) return true;
-  }
-  return false;
-}
-
-void TMaskEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  if (IsFocusMoveWithinWindow(event->reason())) emit Entered();
-}
-
-void TMaskEdit::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
-  if (!IsFocusMoveWithinWindow(event->reason())) return;
-  if (isModified() && HasEmptyRequired()) {
-    messages_.Beep();
-    ++gRefusals;
-    // Take the focus back once the event that moved it is done, so that a
-    // button pressed to leave the box loses its press and does not fire.
-    QTimer::singleShot(0, this, [this] {
-      setFocus(Qt::OtherFocusReason);
-      --gRefusals;
-      messages_.Error(QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
-    });
-    return;
-  }
-  emit Exited();
+  return ToCoordinateText(text);
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event) {
@@ -152,54 +143,36 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
-void TSpinEdit::SetLimits(int minimum, int maximum) {
+void TSpinEdit::SetLimits(int32_t minimum, int32_t maximum) {
   minimum_ = minimum;
   maximum_ = maximum;
   SetValue(value());
 }
 
-int TSpinEdit::Clamped(int value) const {
-  if (minimum_ == maximum_) return value;
-  return std::clamp(value, minimum_, maximum_);
-}
+std::string TSpinEdit::Text() const { return text().toStdString(); }
 
-int TSpinEdit::Value() const {
-  bool ok = false;
-  const int value = text().trimmed().toInt(&ok);
-  return ok ? value : minimum_;
-}
+int32_t TSpinEdit::Value() const { return SpinValue(Text(), minimum_); }
 
-void TSpinEdit::SetValue(int value) { setValue(Clamped(value)); }
+void TSpinEdit::SetValue(int32_t value) { setValue(SpinLimited(value, minimum_, maximum_)); }
 
 QValidator::State TSpinEdit::validate(QString& input, int&) const {
   const QString text = input.trimmed();
   if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+")) {
     return QValidator::Intermediate;
   }
-  bool ok = false;
-  text.toInt(&ok);
-  if (ok) return QValidator::Acceptable;
   // Digits that would overflow can't be typed; anything else isn't a number.
-  return QValidator::Invalid;
+  return ReadWholeNumber(text.toStdString()) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
-int TSpinEdit::valueFromText(const QString& text) const {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  return ok ? value : minimum_;
-}
+int TSpinEdit::valueFromText(const QString& text) const { return SpinValue(text.toStdString(), minimum_); }
 
-void TSpinEdit::fixup(QString& input) const {
-  bool ok = false;
-  input.trimmed().toInt(&ok);
-  if (!ok) input = QString::number(minimum_);
-}
+void TSpinEdit::fixup(QString& input) const { input = QString::number(SpinValue(input.toStdString(), minimum_)); }
 
 void TSpinEdit::stepBy(int steps) {
   const long long next = static_cast<long long>(Value()) + steps;
   const long long limited =
       std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  SetValue(static_cast<int>(limited));
+  SetValue(static_cast<int32_t>(limited));
   selectAll();
 }
 

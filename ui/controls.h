@@ -1,18 +1,19 @@
 // Edit boxes that behave as the main window needs: enter and exit signals
 // that ignore focus moving to and from other windows (our own message
-// boxes included), a masked box with a check on exit, and a spin box that
-// lets an out-of-range number be typed and stored before it is corrected.
+// boxes included), a masked box, and a spin box that lets an out-of-range
+// number be typed and stored before it is corrected. What a box's text
+// means is the library's business (forms/forms.h); these only hold it.
 #pragma once
 
 #include <QFont>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QString>
-#include <QVector>
+#include <string>
+
+#include "forms/forms.h"
 
 namespace vanemark {
-
-class Messages;
 
 // The windows' font: "MS Sans Serif" where the system has it, else Qt's
 // nearest, at a character height of `pixelSize` pixels.
@@ -23,16 +24,26 @@ QFont DesignedFont(int pixelSize);
 // box, a menu).
 bool IsFocusMoveWithinWindow(Qt::FocusReason reason);
 
-// A masked box has refused to be left and is about to take the focus back:
-// a button pressed to leave it must not act on that press.
-bool ExitRefusalPending();
+// Texts as the windows show them, and back: folder and file names in the
+// system's encoding, coordinate texts in Windows-1252, and messages, which
+// may hold either (a text that is not UTF-8 is read as Windows-1252).
+QString FromSystemText(const std::string& bytes);
+std::string ToSystemText(const QString& text);
+QString FromCoordinateText(const std::string& bytes);
+std::string ToCoordinateText(const QString& text);
+QString FromMessageText(const std::string& bytes);
 
-// A plain edit box that reports entering and leaving it.
+// A plain edit box that reports entering and leaving it, and gives back
+// the very bytes it was set with as long as its text was not edited (a
+// folder name need not be valid in any encoding).
 class TEdit : public QLineEdit {
   Q_OBJECT
  public:
   explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
 
+  void SetBytes(const std::string& bytes);
+  std::string Bytes() const;
+
  signals:
   void Entered();
   void Exited();
@@ -40,64 +51,50 @@ class TEdit : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  std::string bytes_;
+  QString shown_;
 };
 
-// An edit box with a fixed-position input mask:
-//   "0" a required digit, "L" a required letter, ">" capitals from here on,
-//   "<" small letters, "\" takes the next character as it is; any other
-//   character is fixed and part of the text. A ";" ends the mask.
-// Text() holds a blank in every empty position. Leaving a box whose text
-// was changed since it was last set, with a required position still empty,
-// beeps, keeps the focus there and shows "Invalid input value.  Use escape
-// key to abandon changes"; Exited is not sent. Escape puts back the text
-// last set.
-class TMaskEdit : public QLineEdit {
+// An edit box with a fixed-position input mask (see tEditMask). Text()
+// holds a blank in every empty position; isModified() says whether it was
+// edited since it was last set. Escape puts back the text last set.
+class TMaskEdit : public TEdit {
   Q_OBJECT
  public:
-  TMaskEdit(Messages& messages, QWidget* parent = nullptr);
+  explicit TMaskEdit(QWidget* parent = nullptr) : TEdit(parent) {}
 
-  void SetEditMask(const QString& mask);
-  QString EditMask() const { return mask_; }
+  void SetEditMask(const std::string& mask);
+  const tEditMask& EditMask() const { return mask_; }
 
-  // Puts `text` in position by position: a blank leaves its position empty,
-  // a fixed character is taken as it stands. Clears the changed flag.
-  void SetText(const QString& text);
-  QString Text() const;
-
-  // A required position is still empty.
-  bool HasEmptyRequired() const;
-
- signals:
-  void Entered();
-  void Exited();
+  // Puts `text` in position by position, as tEditMask::Fit does. Clears
+  // the modified flag.
+  void SetText(const std::string& text);
+  std::string Text() const;
 
  protected:
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  enum class Slot { Fixed, Digit, Letter };
-
-  Messages& messages_;
-  QString mask_;
-  QVector<Slot> slots_;
-  QString lastSet_;
+  tEditMask mask_;
+  std::string lastSet_;
 };
 
 // A whole-number spin box. Limits with min == max mean no limits. Any
-// whole number can be typed; Value() reads the text as it stands (a text
-// that is no whole number reads as the minimum), and only after Exited has
-// been handled is a number outside the limits brought back to them.
+// whole number can be typed; Value() reads the text as it stands (see
+// SpinValue), and only after Exited has been handled is a number outside
+// the limits brought back to them.
 class TSpinEdit : public QSpinBox {
   Q_OBJECT
  public:
   explicit TSpinEdit(QWidget* parent = nullptr);
 
-  void SetLimits(int minimum, int maximum);
-  int Value() const;
+  void SetLimits(int32_t minimum, int32_t maximum);
+  int32_t Value() const;
+  std::string Text() const;
   // Sets the value, kept within the limits when they differ.
-  void SetValue(int value);
+  void SetValue(int32_t value);
 
  signals:
   void Exited();
@@ -110,10 +107,8 @@ class TSpinEdit : public QSpinBox {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  int Clamped(int value) const;
-
-  int minimum_ = 0;
-  int maximum_ = 0;
+  int32_t minimum_ = 0;
+  int32_t maximum_ = 0;
 };
 
 }  // namespace vanemark

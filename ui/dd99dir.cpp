@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStorageInfo>
+
+#include "forms/forms.h"
 
 namespace vanemark {
 
@@ -23,16 +26,16 @@ QString gAcceptedFolder;
 
 }  // namespace
 
-const char* const kDirectoryFilter =
-    "All Files (*.*)|*.*|Paradox Database Files (*.DB)|*.DB|Executable Files (*.EXE)|*.exe|"
-    "CD:SM DEM Files (*.ORT)|*.ort|GlobalMapper Script Files (*.GMS)|*.gms|"
-    "OziExplorer Track Files (*.plt)|*.plt";
-
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+const QIcon& FolderIcon() {
+  static const QIcon icon = QFileIconProvider().icon(QFileIconProvider::Folder);
+  return icon;
+}
 
 }  // namespace
 
@@ -56,7 +59,7 @@ void TDirectoryListBox::SetDirectory(const QString& folder) {
   QListWidgetItem* current = nullptr;
   for (const QString& path : chain) {
     const QString name = QDir(path).isRoot() ? Native(path) : QDir(path).dirName();
-    auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
+    auto* item = new QListWidgetItem(FolderIcon(), QString(depth * 2, QLatin1Char(' ')) + name, this);
     item->setData(kPathRole, path);
     current = item;
     ++depth;
@@ -64,7 +67,7 @@ void TDirectoryListBox::SetDirectory(const QString& folder) {
   const QStringList children =
       QDir(clean).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QString& child : children) {
-    auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + child, this);
+    auto* item = new QListWidgetItem(FolderIcon(), QString(depth * 2, QLatin1Char(' ')) + child, this);
     item->setData(kPathRole, QDir(clean).filePath(child));
   }
   setCurrentItem(current);
@@ -100,11 +103,10 @@ void TFileListBox::SetMask(const QString& pattern) {
 void TFileListBox::Refill() {
   clear();
   if (directory_.isEmpty()) return;
-  QDir dir(directory_);
-  // "*.*" means every file here, with an extension or without.
-  const QString pattern = mask_ == QLatin1String("*.*") ? QStringLiteral("*") : mask_;
-  dir.setNameFilters({pattern});  // QDir matches names without regard to case
-  addItems(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+  const std::string pattern = mask_.toStdString();
+  for (const QString& name : QDir(directory_).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
+    if (MatchesFilter(name.toStdString(), pattern)) addItem(name);
+  }
 }
 
 QStringList TFileListBox::Names() const {
@@ -145,8 +147,9 @@ TfrmDirectoryDlg::TfrmDirectoryDlg(QWidget* parent) : QDialog(parent) {
   setTabOrder(cmbxFilter, btnAccept);
   setTabOrder(btnAccept, btnCancel);
 
-  const QStringList pairs = QString::fromLatin1(kDirectoryFilter).split(QLatin1Char('|'));
-  for (int i = 0; i + 1 < pairs.size(); i += 2) cmbxFilter->addItem(pairs[i], pairs[i + 1]);
+  for (const tFileFilter& filter : DirectoryFilters()) {
+    cmbxFilter->addItem(QString::fromLatin1(filter.Text), QString::fromLatin1(filter.Pattern));
+  }
 
   FillDrives();
   connect(lstbxDirectory, &TDirectoryListBox::DirectoryChanged, this, [this](const QString& folder) {
@@ -171,21 +174,50 @@ TfrmDirectoryDlg::~TfrmDirectoryDlg() {
   if (frmDirectoryDlg == this) frmDirectoryDlg = nullptr;
 }
 
+// The places a user keeps files: on Windows the drives; elsewhere the root,
+// the home folder and the volumes mounted for the user (removable media and
+// the like), not the system's own mounts.
 void TfrmDirectoryDlg::FillDrives() {
 #ifdef Q_OS_WIN
   for (const QFileInfo& drive : QDir::drives()) cmbxDrive->addItem(Native(drive.absolutePath()), drive.absolutePath());
 #else
+  cmbxDrive->addItem(QStringLiteral("/"), QStringLiteral("/"));
+  cmbxDrive->addItem(QDir::homePath(), QDir::homePath());
+  QStringList volumes;
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-    if (volume.isValid() && volume.isReady()) cmbxDrive->addItem(volume.rootPath(), volume.rootPath());
+    if (volume.isValid() && volume.isReady() && IsUserVolume(volume.rootPath(), volume.device())) {
+      volumes << volume.rootPath();
+    }
   }
+  volumes.sort();
+  for (const QString& root : volumes) cmbxDrive->addItem(root, root);
 #endif
 }
 
-void TfrmDirectoryDlg::ShowDriveOf(const QString& folder) {
-  const QString root = QStorageInfo(folder).rootPath();
-  const int index = cmbxDrive->findData(root);
-  if (index >= 0) cmbxDrive->setCurrentIndex(index);
+bool IsUserVolume(const QString& root, const QByteArray& device) {
+  const bool userPlace = root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")) ||
+                         root.startsWith(QLatin1String("/mnt/"));
+  return userPlace && device.startsWith("/dev/");
 }
+
+// The drive box shows the place that holds `folder`, the closest one.
+void TfrmDirectoryDlg::ShowDriveOf(const QString& folder) {
+  const QString path = QDir::fromNativeSeparators(folder);
+  int best = -1;
+  qsizetype bestLength = -1;
+  for (int i = 0; i < cmbxDrive->count(); ++i) {
+    QString root = QDir::fromNativeSeparators(cmbxDrive->itemData(i).toString());
+    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+    const bool holds = (path + QLatin1Char('/')).startsWith(root, Qt::CaseInsensitive);
+    if (holds && root.size() > bestLength) {
+      best = i;
+      bestLength = root.size();
+    }
+  }
+  if (best >= 0) cmbxDrive->setCurrentIndex(best);
+}
+
+void TfrmDirectoryDlg::Refresh() { lstbxDirectory->SetDirectory(lstbxDirectory->Directory()); }
 
 void TfrmDirectoryDlg::SelectFilter(int index) {
   cmbxFilter->setCurrentIndex(index);
@@ -213,7 +245,12 @@ void TfrmDirectoryDlg::done(int result) {
 bool ShowDirectoryDialog(int filterIndex, QString& folder) {
   if (frmDirectoryDlg == nullptr) frmDirectoryDlg = new TfrmDirectoryDlg;
   TfrmDirectoryDlg* dialog = frmDirectoryDlg;
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog->lstbxDirectory->SetDirectory(folder);
+  // The dialog may have been made long before: list the folder as it is now.
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+    dialog->lstbxDirectory->SetDirectory(folder);
+  } else {
+    dialog->Refresh();
+  }
   DialogCancelled = true;
   dialog->SelectFilter(filterIndex);
   dialog->exec();

@@ -33,7 +33,7 @@ class TDirectoryListBox : public QListWidget {
 };
 
 // The files of one folder whose names match a pattern such as "*.plt",
-// ignoring letter case; "*.*" matches every file.
+// as MatchesFilter matches them.
 class TFileListBox : public QListWidget {
   Q_OBJECT
  public:
@@ -75,6 +75,10 @@ class TfrmDirectoryDlg : public QDialog {
  private:
   void FillDrives();
   void ShowDriveOf(const QString& folder);
+
+ public:
+  // Lists the shown folder again, as it is now.
+  void Refresh();
 };
 
 // The dialog that exists, or null; cleared when it is destroyed.
@@ -82,8 +86,10 @@ extern TfrmDirectoryDlg* frmDirectoryDlg;
 // True when the last dialog ended without Accept.
 extern bool DialogCancelled;
 
-// The filter box's description/pattern pairs.
-extern const char* const kDirectoryFilter;
+// A mounted volume the drive box offers besides the root and the home
+// folder: a disk or removable medium mounted where users' volumes go
+// (/media, /run/media, /mnt), not a system or sandbox mount.
+bool IsUserVolume(const QString& root, const QByteArray& device);
 
 // Shows the chooser, starting from `folder` when it names a folder, with
 // filter entry `filterIndex` applied. On Accept puts the chosen folder in

@@ -20,6 +20,11 @@ class TfrmHelp : public QDialog {
 
   void btnCloseClick();
 
+ private:
+  // Each line of the text reads as one line, and all of them fit the first
+  // view: the font gets smaller until they do.
+  void FitText();
+
  protected:
   void showEvent(QShowEvent* event) override;
   // Every way of closing frees the window once control is back in the
@@ -29,9 +34,6 @@ class TfrmHelp : public QDialog {
 
 // The window that exists, or null; cleared when it closes.
 extern TfrmHelp* frmHelp;
-
-// The help text, one entry per line.
-QStringList HelpLines();
 
 // Opens the help window modally, making a new one when there is none.
 void ShowHelp();

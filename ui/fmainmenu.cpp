@@ -1,5 +1,6 @@
 #include "ui/fmainmenu.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,13 +11,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 
-#include "arrow/ds04arrow.h"
-#include "common/text.h"
-#include "common/version.h"
 #include "ui/dd99dir.h"
 #include "ui/fhelp.h"
 #include "ui/messages.h"
@@ -25,72 +24,41 @@ namespace vanemark {
 
 namespace {
 
-// Edit masks by selected form: latitude, longitude.
-const char* const kMasks[3][2] = {
-    {"00.00000\xB0 >L", "000.00000\xB0 >L"},
-    {"00\xB0 00.00000' >L", "000\xB0 00.00000' >L"},
-    {"00\xB0 00' 00.000\" >L", "000\xB0 00' 00.000\" >L"},
-};
-
-// The masks and texts the boxes have until a form is first applied.
-const char* const kDesignedLatitudeMask = "00\xB0 00.00000' >L;1;_";
-const char* const kDesignedLatitudeText = "  \xB0   .     '  ";
-const char* const kDesignedLongitudeMask = "000\xB0 00.00000 >L'";
-const char* const kDesignedLongitudeText = "   \xB0   .       '";
-
-using Writer = std::string (*)(int32_t, double);
-using Reader = double (*)(const std::string&);
-const Writer kWriters[3] = {FormatDD, FormatDMM, FormatDMS};
-const Reader kReaders[3] = {ParseDD, ParseDMM, ParseDMS};
-
-constexpr int32_t kTrackNumber = 50;
-
-// Coordinate texts are Windows-1252, which agrees with Latin-1 on every
-// character they can hold.
-QString FromCoordinateText(const std::string& bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-std::string ToCoordinateText(const QString& text) { return text.toLatin1().toStdString(); }
+QString Caption(tControl id) { return QString::fromLatin1(ControlSpec(id).Caption); }
 
 template <typename Widget>
-Widget* Place(Widget* widget, QWidget* parent, int left, int top, int width, int height) {
+Widget* Place(Widget* widget, QWidget* parent, tControl id) {
+  const tControlSpec& spec = ControlSpec(id);
   widget->setParent(parent);
-  widget->setGeometry(left, top, width, height);
+  widget->setObjectName(QLatin1String(spec.Name));
+  widget->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
   return widget;
 }
 
 }  // namespace
 
-QString FromSystemText(const std::string& bytes) {
-  return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string ToSystemText(const QString& text) { return text.toLocal8Bit().toStdString(); }
-
 TfrmMainMenu::TfrmMainMenu(const MainMenuServices& services, QWidget* parent)
     : QMainWindow(parent),
-      ozi_(services.Ozi),
-      messages_(services.Msg),
-      programFolder_(services.ProgramFolder) {
+      Config(logic_.Config),
+      logic_(services.Ozi, services.ProgramFolder),
+      messages_(services.Msg) {
   BuildControls();
-  FormCreate();
 }
 
 TfrmMainMenu::~TfrmMainMenu() = default;
 
 void TfrmMainMenu::BuildControls() {
   setObjectName(QStringLiteral("frmMainMenu"));
-  setFont(DesignedFont(11));
+  setFont(DesignedFont(kDesignedFontPixels));
   move(148, 92);
-  // The client area of the 438 x 385 window, menu bar included.
-  resize(430, 358);
+  resize(kMainMenuWidth, kMainMenuHeight);
 
   MainMenu1 = menuBar();
-  File1 = MainMenu1->addMenu(QStringLiteral("&File"));
-  PrinterSetup1 = File1->addAction(QStringLiteral("Printer &Setup"));
+  File1 = MainMenu1->addMenu(QString::fromLatin1(kFileMenu));
+  PrinterSetup1 = File1->addAction(QString::fromLatin1(kPrinterSetupItem));
   N1 = File1->addSeparator();
-  Exit1 = File1->addAction(QStringLiteral("E&xit"));
-  Help1 = MainMenu1->addAction(QStringLiteral("&Help"));
+  Exit1 = File1->addAction(QString::fromLatin1(kExitItem));
+  Help1 = MainMenu1->addAction(QString::fromLatin1(kHelpItem));
   Help1->setShortcut(QKeySequence(Qt::Key_F1));
   Help1->setShortcutContext(Qt::WindowShortcut);
   connect(PrinterSetup1, &QAction::triggered, this, [this] { PrinterSetup1Click(); });
@@ -104,13 +72,11 @@ void TfrmMainMenu::BuildControls() {
   client->setPalette(face);
   setCentralWidget(client);
 
-  RadioGroup1 = Place(new QGroupBox(QStringLiteral("Lat/Lon Format")), client, 11, 4, 142, 94);
+  RadioGroup1 = Place(new QGroupBox(Caption(tControl::RadioGroup1)), client, tControl::RadioGroup1);
   auto* column = new QVBoxLayout(RadioGroup1);
   radioButtons_ = new QButtonGroup(this);
-  const QString items[3] = {QString::fromLatin1("DD.ddddd\xB0"), QString::fromLatin1("DD\xB0 MM.mmm'"),
-                            QString::fromLatin1("DD\xB0 MM' SS.ss'")};
   for (int i = 0; i < 3; ++i) {
-    RadioItems[i] = new QRadioButton(items[i], RadioGroup1);
+    RadioItems[i] = new QRadioButton(QString::fromLatin1(TextForms()[static_cast<size_t>(i)].Caption), RadioGroup1);
     column->addWidget(RadioItems[i]);
     radioButtons_->addButton(RadioItems[i], i);
   }
@@ -119,50 +85,68 @@ void TfrmMainMenu::BuildControls() {
     if (checked) RadioGroup1Click();
   });
 
-  Label1 = Place(new QLabel(QStringLiteral("Latitude")), client, 8, 111, 38, 13);
-  MaskEdit1 = Place(new TMaskEdit(messages_), client, 151, 107, 100, 21);
-  MaskEdit1->SetEditMask(QString::fromLatin1(kDesignedLatitudeMask));
-  MaskEdit1->SetText(QString::fromLatin1(kDesignedLatitudeText));
+  Label1 = Place(new QLabel(Caption(tControl::Label1)), client, tControl::Label1);
+  MaskEdit1 = Place(new TMaskEdit, client, tControl::MaskEdit1);
+  MaskEdit1->SetEditMask(kDesignedLatitudeMask);
+  MaskEdit1->SetText(kDesignedLatitudeText);
   connect(MaskEdit1, &TMaskEdit::Entered, this, [this] { MaskEdit1Enter(); });
   connect(MaskEdit1, &TMaskEdit::Exited, this, [this] { MaskEdit1Exit(); });
 
-  Label2 = Place(new QLabel(QStringLiteral("Longitude")), client, 8, 140, 47, 13);
-  MaskEdit2 = Place(new TMaskEdit(messages_), client, 151, 136, 100, 21);
-  MaskEdit2->SetEditMask(QString::fromLatin1(kDesignedLongitudeMask));
-  MaskEdit2->SetText(QString::fromLatin1(kDesignedLongitudeText));
+  Label2 = Place(new QLabel(Caption(tControl::Label2)), client, tControl::Label2);
+  MaskEdit2 = Place(new TMaskEdit, client, tControl::MaskEdit2);
+  MaskEdit2->SetEditMask(kDesignedLongitudeMask);
+  MaskEdit2->SetText(kDesignedLongitudeText);
   connect(MaskEdit2, &TMaskEdit::Exited, this, [this] { MaskEdit2Exit(); });
 
-  Label6 = Place(new QLabel(QStringLiteral("Arrow direction to point")), client, 8, 169, 108, 13);
-  spndtArrowHeading = Place(new TSpinEdit, client, 151, 165, 58, 22);
-  spndtArrowHeading->SetLimits(0, 359);
+  Label6 = Place(new QLabel(Caption(tControl::Label6)), client, tControl::Label6);
+  spndtArrowHeading = Place(new TSpinEdit, client, tControl::spndtArrowHeading);
+  spndtArrowHeading->SetLimits(kHeadingMinimum, kHeadingMaximum);
   connect(spndtArrowHeading, &TSpinEdit::Exited, this, [this] { spndtArrowHeadingExit(); });
 
-  Label5 = Place(new QLabel(QStringLiteral("Arrow length (m)")), client, 8, 196, 76, 13);
-  spndtLength = Place(new TSpinEdit, client, 151, 195, 121, 22);
-  spndtLength->SetLimits(0, 0);
+  Label5 = Place(new QLabel(Caption(tControl::Label5)), client, tControl::Label5);
+  spndtLength = Place(new TSpinEdit, client, tControl::spndtLength);
+  spndtLength->SetLimits(kLengthMinimum, kLengthMaximum);
   connect(spndtLength, &TSpinEdit::Exited, this, [this] { spndtLengthExit(); });
 
-  Label3 = Place(new QLabel(QStringLiteral("Directory to place TrackFile")), client, 8, 228, 130, 13);
-  edtTrackfileDir = Place(new TEdit, client, 151, 224, 233, 21);
+  Label3 = Place(new QLabel(Caption(tControl::Label3)), client, tControl::Label3);
+  edtTrackfileDir = Place(new TEdit, client, tControl::edtTrackfileDir);
   connect(edtTrackfileDir, &TEdit::Exited, this, [this] { edtTrackfileDirExit(); });
-  btnDirLook = Place(new QPushButton(QStringLiteral("...")), client, 391, 221, 23, 23);
+  btnDirLook = Place(new QPushButton(Caption(tControl::btnDirLook)), client, tControl::btnDirLook);
   connect(btnDirLook, &QPushButton::clicked, this, [this] { btnDirLookClick(); });
 
-  Label4 = Place(new QLabel(QStringLiteral("TrackFile Name")), client, 8, 257, 75, 13);
-  edtTrackFileName = Place(new TEdit, client, 151, 253, 121, 21);
+  Label4 = Place(new QLabel(Caption(tControl::Label4)), client, tControl::Label4);
+  edtTrackFileName = Place(new TEdit, client, tControl::edtTrackFileName);
   connect(edtTrackFileName, &TEdit::Exited, this, [this] { edtTrackFileNameExit(); });
 
-  chkbxAutoLoad = Place(new QCheckBox(QStringLiteral("Load Trackfile in Ozi")), client, 8, 285, 156, 17);
+  chkbxAutoLoad = Place(new QCheckBox(Caption(tControl::chkbxAutoLoad)), client, tControl::chkbxAutoLoad);
   chkbxAutoLoad->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
   connect(chkbxAutoLoad, &QCheckBox::toggled, this, [this] { chkbxAutoLoadClick(); });
 
-  btnExecute = Place(new QPushButton(QStringLiteral("&Create")), client, 345, 282, 75, 25);
+  btnExecute = Place(new QPushButton(Caption(tControl::btnExecute)), client, tControl::btnExecute);
   connect(btnExecute, &QPushButton::clicked, this, [this] { btnExecuteClick(); });
 
-  // Where the font in use is wider than the one designed for, a label gets
-  // the room up to its box and, if that is not enough, a smaller font.
+  FitLabels();
+  FitPositionBoxes();
+
+  // The tab order of the table, the radio items leading into the first box.
+  QWidget* previous = nullptr;
+  for (const tControlSpec& spec : MainMenuControls()) {
+    if (spec.TabOrder < 0 || spec.Id == tControl::RadioGroup1) continue;
+    QWidget* widget = Control(spec.Id);
+    if (previous == nullptr) {
+      for (QRadioButton* item : RadioItems) setTabOrder(item, widget);
+    } else {
+      setTabOrder(previous, widget);
+    }
+    previous = widget;
+  }
+}
+
+// Where the font in use is wider than the one designed for, a label gets
+// the room up to its box and, if that is not enough, a smaller font.
+void TfrmMainMenu::FitLabels() {
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) {
-    const int room = 151 - label->x() - 2;
+    const int room = kBoxesLeft - label->x() - 2;
     QFont smaller = label->font();
     while (label->sizeHint().width() > room && smaller.pixelSize() > 8) {
       smaller.setPixelSize(smaller.pixelSize() - 1);
@@ -170,24 +154,34 @@ void TfrmMainMenu::BuildControls() {
     }
     label->resize(std::max(label->width(), std::min(room, label->sizeHint().width())), label->height());
   }
+}
 
-  const char* const names[] = {"RadioGroup1", "MaskEdit1", "MaskEdit2", "spndtArrowHeading",
-                               "spndtLength", "edtTrackfileDir", "btnDirLook", "edtTrackFileName",
-                               "chkbxAutoLoad", "btnExecute"};
-  QWidget* const order[] = {RadioGroup1, MaskEdit1, MaskEdit2, spndtArrowHeading, spndtLength,
-                            edtTrackfileDir, btnDirLook, edtTrackFileName, chkbxAutoLoad, btnExecute};
-  for (size_t i = 0; i < std::size(order); ++i) order[i]->setObjectName(QLatin1String(names[i]));
-  for (QRadioButton* item : RadioItems) setTabOrder(item, MaskEdit1);
-  for (size_t i = 1; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+// The position boxes are as wide as their widest text in any form, in the
+// font in use, so that the hemisphere letter is never cut off.
+void TfrmMainMenu::FitPositionBoxes() {
+  const std::pair<TMaskEdit*, int32_t> boxes[] = {{MaskEdit1, kAxisLatitude}, {MaskEdit2, kAxisLongitude}};
+  for (const auto& [box, axis] : boxes) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    const int chrome = box->width() -
+                       box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() +
+                       box->textMargins().left() + box->textMargins().right() + 2 * 2 + 1;  // side margins, cursor
+    int widest = 0;
+    for (const std::string& text : WidestPositionTexts(axis)) {
+      widest = std::max(widest, box->fontMetrics().horizontalAdvance(FromCoordinateText(text)));
+    }
+    box->resize(std::max(box->width(), widest + chrome), box->height());
+  }
 }
 
 int TfrmMainMenu::ItemIndex() const { return radioButtons_->checkedId(); }
 
-// As a radio group does it: kept within -1..2; selecting an item other than
-// the one selected runs RadioGroup1Click, -1 clears the selection quietly.
+// As a radio group does it: -1 clears the selection. No click handler runs:
+// the caller has the boxes already.
 void TfrmMainMenu::SetItemIndex(int index) {
-  index = std::clamp(index, -1, 2);
-  if (index == ItemIndex()) return;
+  const QSignalBlocker quiet(radioButtons_);
   if (index >= 0) {
     RadioItems[index]->setChecked(true);
     return;
@@ -197,85 +191,175 @@ void TfrmMainMenu::SetItemIndex(int index) {
   radioButtons_->setExclusive(true);
 }
 
+QWidget* TfrmMainMenu::Control(tControl id) const {
+  switch (id) {
+    case tControl::RadioGroup1:
+      return RadioGroup1;
+    case tControl::Label1:
+      return Label1;
+    case tControl::MaskEdit1:
+      return MaskEdit1;
+    case tControl::Label2:
+      return Label2;
+    case tControl::MaskEdit2:
+      return MaskEdit2;
+    case tControl::Label6:
+      return Label6;
+    case tControl::spndtArrowHeading:
+      return spndtArrowHeading;
+    case tControl::Label5:
+      return Label5;
+    case tControl::spndtLength:
+      return spndtLength;
+    case tControl::Label3:
+      return Label3;
+    case tControl::edtTrackfileDir:
+      return edtTrackfileDir;
+    case tControl::btnDirLook:
+      return btnDirLook;
+    case tControl::Label4:
+      return Label4;
+    case tControl::edtTrackFileName:
+      return edtTrackFileName;
+    case tControl::chkbxAutoLoad:
+      return chkbxAutoLoad;
+    case tControl::btnExecute:
+      return btnExecute;
+    case tControl::None:
+      break;
+  }
+  return nullptr;
+}
+
+tFormState TfrmMainMenu::State() const {
+  tFormState state;
+  state.ItemIndex = ItemIndex();
+  state.Latitude = MaskEdit1->Text();
+  state.LatitudeModified = MaskEdit1->isModified();
+  state.Longitude = MaskEdit2->Text();
+  state.LongitudeModified = MaskEdit2->isModified();
+  state.Heading = spndtArrowHeading->Text();
+  state.Length = spndtLength->Text();
+  state.TrackDir = edtTrackfileDir->Bytes();
+  state.TrackFileName = edtTrackFileName->Bytes();
+  state.AutoLoad = chkbxAutoLoad->isChecked();
+  // A spin box's focus sits in its own inner edit box.
+  for (QWidget* focused = QApplication::focusWidget(); focused != nullptr; focused = focused->parentWidget()) {
+    for (const tControlSpec& spec : MainMenuControls()) {
+      if (Control(spec.Id) == focused) {
+        state.Focused = spec.Id;
+        return state;
+      }
+    }
+  }
+  return state;
+}
+
+void TfrmMainMenu::ShowMessage(const tMessage& message) {
+  const QString text = FromMessageText(message.Text);
+  logic_.BoxOpened();
+  switch (message.Kind) {
+    case tBox::Error:
+      messages_.Error(text);
+      break;
+    case tBox::Warning:
+      messages_.Warning(text);
+      break;
+    case tBox::Information:
+      messages_.Information(text);
+      break;
+    case tBox::YesNo:
+      messages_.AskYesNo(text);
+      break;
+  }
+  logic_.BoxClosed();
+}
+
+void TfrmMainMenu::ShowBoxes(const tPositionBoxes& boxes) {
+  MaskEdit1->SetEditMask(boxes.LatitudeMask);
+  MaskEdit1->SetText(boxes.LatitudeText);
+  MaskEdit2->SetEditMask(boxes.LongitudeMask);
+  MaskEdit2->SetText(boxes.LongitudeText);
+}
+
+void TfrmMainMenu::Show(const tReply& reply) {
+  if (reply.Boxes) ShowBoxes(*reply.Boxes);
+  if (reply.Beep) messages_.Beep();
+  for (const tMessage& message : reply.Messages) ShowMessage(message);
+  if (QWidget* focus = Control(reply.Focus)) focus->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmMainMenu::FormCreate() {
-  LoadSettings(Config, programFolder_, [this](const std::string& message) { ReportSettingsError(message); });
-  setWindowTitle(QStringLiteral("Vanemark ") + FromSystemText(GetVersionText()));
-  SetItemIndex(Config.LatLonFormat);
-  spndtLength->SetValue(Config.ArrowLength);
-  spndtArrowHeading->SetValue(Config.ArrowHeading);
-  edtTrackfileDir->setText(FromSystemText(Config.TrackDir));
-  edtTrackFileName->setText(FromSystemText(Config.TrackFileName));
-  chkbxAutoLoad->setChecked(Config.AutoLoad != 0);
-
-  if (ozi_.FindOzi() == 0) {
-    OziFound = true;
-    ozi_.MapDblClickON(MapDblClickCallback);
-  } else {
-    OziFound = false;
-    messages_.Warning(QStringLiteral("OziExplorer NOT found. Set centre manually."));
+  const tStartView view = logic_.Start();
+  setWindowTitle(FromSystemText(view.Caption));
+  SetItemIndex(view.ItemIndex);
+  ShowBoxes(view.Boxes);
+  spndtLength->SetValue(view.Length);
+  spndtArrowHeading->SetValue(view.Heading);
+  edtTrackfileDir->SetBytes(view.TrackDir);
+  edtTrackFileName->SetBytes(view.TrackFileName);
+  {
+    const QSignalBlocker quiet(chkbxAutoLoad);
+    chkbxAutoLoad->setChecked(view.AutoLoad);
   }
+  for (const tMessage& message : view.Messages) ShowMessage(message);
 }
 
-void TfrmMainMenu::ShowPosition() {
-  const int index = ItemIndex();
-  if (index >= 0) {
-    MaskEdit1->SetEditMask(QString::fromLatin1(kMasks[index][0]));
-    MaskEdit2->SetEditMask(QString::fromLatin1(kMasks[index][1]));
-    MaskEdit1->SetText(FromCoordinateText(kWriters[index](kAxisLatitude, static_cast<double>(tip_.Lat))));
-    MaskEdit2->SetText(FromCoordinateText(kWriters[index](kAxisLongitude, static_cast<double>(tip_.Lon))));
-  }
-  Config.LatLonFormat = index;
-}
-
-void TfrmMainMenu::RadioGroup1Click() { ShowPosition(); }
+void TfrmMainMenu::RadioGroup1Click() { Show(logic_.FormSelected(ItemIndex())); }
 
 void TfrmMainMenu::MaskEdit1Enter() {
-  if (!OziFound) return;
-  const tMapClickSnapshot snapshot = GetMapClick();
-  if (snapshot.Click.Lat == 0) return;
-  // Each double-click is taken once, so a position typed since is kept.
-  if (snapshot.Count == takenClicks_) return;
-  takenClicks_ = snapshot.Count;
-  tip_.Lat = snapshot.Click.Lat;
-  tip_.Lon = snapshot.Click.Lon;
-  ShowPosition();
+  if (logic_.Refusing()) return;
+  Show(logic_.LatitudeEntered());
 }
 
-void TfrmMainMenu::ReadPositionBox(const TMaskEdit& box, long double& into) {
-  const int index = ItemIndex();
-  if (index < 0) return;
-  try {
-    into = kReaders[index](ToCoordinateText(box.Text()));
-  } catch (const EConvertError& e) {
-    ShowErrorLater(ErrorText(QString::fromLatin1(e.what())));
-  }
+void TfrmMainMenu::PositionBoxLeft(TMaskEdit* box, tControl id) {
+  // The focus moves through other controls while a refused box takes it
+  // back; those moves are no exits.
+  if (logic_.Refusing()) return;
+  const tReply reply = logic_.PositionLeft(id, box->Text(), box->isModified());
+  if (reply.Beep) messages_.Beep();
+  if (reply.Messages.empty()) return;
+  // The focus is on its way elsewhere: the box comes once it has arrived,
+  // and a refused box takes the focus back first, so that a button pressed
+  // to leave it loses its press.
+  QTimer::singleShot(0, this, [this, reply, box] {
+    if (reply.Refused) {
+      box->setFocus(Qt::OtherFocusReason);
+      logic_.RefusalDone();
+    }
+    for (const tMessage& message : reply.Messages) ShowMessage(message);
+  });
 }
 
-void TfrmMainMenu::MaskEdit1Exit() { ReadPositionBox(*MaskEdit1, tip_.Lat); }
+void TfrmMainMenu::MaskEdit1Exit() { PositionBoxLeft(MaskEdit1, tControl::MaskEdit1); }
 
-void TfrmMainMenu::MaskEdit2Exit() { ReadPositionBox(*MaskEdit2, tip_.Lon); }
+void TfrmMainMenu::MaskEdit2Exit() { PositionBoxLeft(MaskEdit2, tControl::MaskEdit2); }
 
-void TfrmMainMenu::spndtArrowHeadingExit() { Config.ArrowHeading = spndtArrowHeading->Value(); }
+void TfrmMainMenu::spndtArrowHeadingExit() {
+  if (!logic_.Refusing()) logic_.HeadingLeft(spndtArrowHeading->Text());
+}
 
-void TfrmMainMenu::spndtLengthExit() { Config.ArrowLength = spndtLength->Value(); }
+void TfrmMainMenu::spndtLengthExit() {
+  if (!logic_.Refusing()) logic_.LengthLeft(spndtLength->Text());
+}
 
 void TfrmMainMenu::edtTrackfileDirExit() {
-  Config.TrackDir = CutText(ToSystemText(edtTrackfileDir->text()), kTrackDirCapacity);
+  if (!logic_.Refusing()) logic_.TrackDirLeft(edtTrackfileDir->Bytes());
 }
 
 void TfrmMainMenu::edtTrackFileNameExit() {
-  Config.TrackFileName = CutText(ToSystemText(edtTrackFileName->text()), kTrackFileNameCapacity);
+  if (!logic_.Refusing()) logic_.TrackFileNameLeft(edtTrackFileName->Bytes());
 }
 
-void TfrmMainMenu::chkbxAutoLoadClick() { Config.AutoLoad = chkbxAutoLoad->isChecked() ? 1 : 0; }
+void TfrmMainMenu::chkbxAutoLoadClick() { logic_.AutoLoadClicked(chkbxAutoLoad->isChecked()); }
 
 void TfrmMainMenu::btnDirLookClick() {
-  if (messages_.Showing() || ExitRefusalPending()) return;
+  if (logic_.Busy()) return;
   QString folder = edtTrackfileDir->text();
-  if (!ShowDirectoryDialog(5, folder)) return;
+  if (!ShowDirectoryDialog(kTrackFilesFilter, folder)) return;
   // As leaving the folder box would: a Create right after writes there.
-  edtTrackfileDir->setText(folder);
-  edtTrackfileDirExit();
+  edtTrackfileDir->SetBytes(ToSystemText(folder));
+  logic_.TrackDirLeft(edtTrackfileDir->Bytes());
 }
 
 void TfrmMainMenu::Help1Click() { ShowHelp(); }
@@ -291,62 +375,10 @@ void TfrmMainMenu::PrinterSetup1Click() {
 void TfrmMainMenu::Exit1Click() { close(); }
 
 void TfrmMainMenu::btnExecuteClick() {
-  // A button's accelerator can fire under one of our own boxes, and a click
-  // can be what a refused box is taking the focus back from.
-  if (messages_.Showing() || ExitRefusalPending()) return;
-
-  if (spndtLength->Value() == 0) {
-    messages_.Error(QStringLiteral("Error: Cannot create a zero-metre arrow. Please select a real length."));
-    spndtLength->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  if (Config.TrackDir.empty()) {
-    messages_.Error(QStringLiteral("Error: No destination directory selected for file. Please select one."));
-    edtTrackfileDir->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  if (Config.TrackFileName.empty()) {
-    messages_.Error(QStringLiteral("Error: No destination filename. Please specify one"));
-    edtTrackFileName->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  // The masks let 99 degrees of latitude and 999 of longitude through.
-  if (!(std::fabs(tip_.Lat) <= 90)) {
-    messages_.Error(QString::fromLatin1("Error: Latitude must lie between 90\xB0 S and 90\xB0 N."));
-    MaskEdit1->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  if (!(std::fabs(tip_.Lon) <= 180)) {
-    messages_.Error(QString::fromLatin1("Error: Longitude must lie between 180\xB0 W and 180\xB0 E."));
-    MaskEdit2->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  if (tip_.Lat == 0 && tip_.Lon == 0 &&
-      !messages_.AskYesNo(QStringLiteral("Warning: Both LAT and LON are set to ZERO. Continue anyway?"))) {
-    return;
-  }
-
-  const int32_t length = spndtLength->Value();
-  const int32_t heading = spndtArrowHeading->Value();
-  const std::string description = "Arrow pointing " + std::to_string(heading) + "\xB0";
-  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-  const std::string path = TrimControls(Config.TrackDir) + separator + TrimControls(Config.TrackFileName);
-  try {
-    WriteArrowTrack(tip_, length, heading, 0, 0, 255, description, std::filesystem::path(path));
-  } catch (const std::exception& e) {
-    messages_.Error(ErrorText(FromSystemText(e.what())));
-    return;
-  }
-
-  QString message = QStringLiteral("Your arrow has been saved as \"") + FromSystemText(path) + QLatin1Char('"');
-  if (chkbxAutoLoad->isChecked()) {
-    if (ozi_.LoadTRKfile(kTrackNumber, path) == 0) {
-      message += QStringLiteral(" and loaded into Track Number ") + QString::number(kTrackNumber);
-    } else {
-      message += QStringLiteral(" but failed to load automatically");
-    }
-  }
-  messages_.Information(message);
+  const tReply reply = logic_.Create(State(), [this](const std::string& text) {
+    return messages_.AskYesNo(FromMessageText(text));
+  });
+  Show(reply);
 }
 
 void TfrmMainMenu::closeEvent(QCloseEvent* event) {
@@ -357,25 +389,6 @@ void TfrmMainMenu::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TfrmMainMenu::FormClose() {
-  // Every field afresh from its control, as leaving each control would.
-  Config.LatLonFormat = ItemIndex();
-  spndtLengthExit();
-  spndtArrowHeadingExit();
-  edtTrackfileDirExit();
-  edtTrackFileNameExit();
-  chkbxAutoLoadClick();
-  SaveSettings(Config, programFolder_, [this](const std::string& message) { ReportSettingsError(message); });
-  if (OziFound) ozi_.CloseApi();
-}
-
-void TfrmMainMenu::ReportSettingsError(const std::string& message) {
-  messages_.Error(ErrorText(FromSystemText(message)));
-}
-
-void TfrmMainMenu::ShowErrorLater(const QString& text) {
-  // The focus is on its way elsewhere; the box comes once it has arrived.
-  QTimer::singleShot(0, this, [this, text] { messages_.Error(text); });
-}
+void TfrmMainMenu::FormClose() { Show(logic_.Close(State())); }
 
 }  // namespace vanemark

@@ -1,15 +1,15 @@
 // The main window: the arrow's tip in one of three text forms, heading,
 // length, folder and file name, and the Create command that writes the
-// arrow's track file.
+// arrow's track file. What it does on each event is decided by
+// TMainMenuLogic (forms/forms.h); the window shows, reads and forwards.
 #pragma once
 
 #include <QMainWindow>
 #include <filesystem>
 #include <memory>
 
-#include "geo/ds02geo.h"
+#include "forms/forms.h"
 #include "mapapi/ds04api.h"
-#include "settings/settings.h"
 #include "ui/controls.h"
 
 class QAction;
@@ -38,17 +38,19 @@ struct MainMenuServices {
 class TfrmMainMenu : public QMainWindow {
   Q_OBJECT
  public:
+  // Builds the window and its controls; FormCreate runs the start sequence
+  // once the caller has the message boxes' parent in place.
   explicit TfrmMainMenu(const MainMenuServices& services, QWidget* parent = nullptr);
   ~TfrmMainMenu() override;
 
-  // The state the window holds for the whole run.
-  const tPosition& TipPosition() const { return tip_; }
-  tConfig Config;
-  bool OziFound = false;
+  // The state the window's unit holds for the whole run.
+  const TMainMenuLogic& Logic() const { return logic_; }
+  const tPosition& TipPosition() const { return logic_.Tip(); }
+  bool OziFound() const { return logic_.OziFound(); }
+  tConfig& Config;
 
   // Index of the selected text form: 0 DD, 1 DMM, 2 DMS, -1 none.
   int ItemIndex() const;
-  void SetItemIndex(int index);
 
   // Controls, named as the program always named them.
   QGroupBox* RadioGroup1;
@@ -94,30 +96,30 @@ class TfrmMainMenu : public QMainWindow {
   void PrinterSetup1Click();
   void Exit1Click();
 
+  // The control of the window that `id` names.
+  QWidget* Control(tControl id) const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls();
-  void ShowPosition();
-  // Reads a position box with the reader of the selected form into `into`;
-  // a text that is no number is shown in an error box and `into` is kept.
-  void ReadPositionBox(const TMaskEdit& box, long double& into);
-  void ShowErrorLater(const QString& text);
-  void ReportSettingsError(const std::string& message);
+  void FitLabels();
+  void FitPositionBoxes();
+  void SetItemIndex(int index);
+  // The controls as they read now.
+  tFormState State() const;
+  // Shows what the unit answered: boxes, beep, messages, focus.
+  void Show(const tReply& reply);
+  void ShowBoxes(const tPositionBoxes& boxes);
+  void ShowMessage(const tMessage& message);
+  void PositionBoxLeft(TMaskEdit* box, tControl id);
 
-  OziApi& ozi_;
+  TMainMenuLogic logic_;
   Messages& messages_;
-  std::filesystem::path programFolder_;
   QButtonGroup* radioButtons_;
   std::unique_ptr<QPrinter> printer_;  // for the printer setup dialog only
-  tPosition tip_;
-  uint64_t takenClicks_ = 0;  // the count of the last map click taken
   bool closed_ = false;
 };
-
-// The settings texts and paths as the window shows them, and back.
-QString FromSystemText(const std::string& bytes);
-std::string ToSystemText(const QString& text);
 
 }  // namespace vanemark

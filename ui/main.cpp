@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<vanemark::OziApi> ozi = vanemark::OpenOziApi();
   vanemark::TfrmMainMenu window({*ozi, messages, vanemark::ProgramFolder()});
   messages.SetParent(&window);
+  window.FormCreate();
   // The folder chooser and the help window exist from the start, hidden;
   // each frees itself when closed and is made anew when next asked for.
   vanemark::frmDirectoryDlg = new vanemark::TfrmDirectoryDlg;

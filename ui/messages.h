@@ -1,5 +1,6 @@
 // The one way the windows show message boxes, so that tests can read the
-// texts and give the answers.
+// texts and give the answers. Every box shows its text as plain text: a
+// path such as "a<b.plt" is a name, not markup.
 #pragma once
 
 #include <QString>
@@ -21,8 +22,6 @@ class Messages {
   virtual void Information(const QString& text) = 0;
   // The short system sound of a refused entry.
   virtual void Beep() = 0;
-  // True while one of our boxes is open.
-  virtual bool Showing() const = 0;
 };
 
 // Real message boxes over `parent`.
@@ -36,14 +35,9 @@ class QtMessages : public Messages {
   bool AskYesNo(const QString& text) override;
   void Information(const QString& text) override;
   void Beep() override;
-  bool Showing() const override { return showing_ > 0; }
 
  private:
   QWidget* parent_;
-  int showing_ = 0;
 };
-
-// The text of a failure for an error box: the message with a full stop.
-QString ErrorText(const QString& message);
 
 }  // namespace vanemark

@@ -1,0 +1,374 @@
+// What the program's windows decide and say, free of any window toolkit.
+//
+// The main window's state (the tip position, Config, OziFound, the last map
+// click taken) and its answer to every event live here; so do the position
+// boxes' masks, the spin boxes' reading of their text, and the texts of all
+// windows. A front end (the Qt windows on Linux, the Win32 windows on
+// Windows) builds its controls from the tables below, forwards each event
+// with the texts its controls hold at that moment, and shows what the answer
+// says: messages in order, boxes to rewrite, where the focus goes.
+//
+// Texts are bytes: Windows-1252 in the coordinate texts (the degree sign is
+// 0xB0), and the system's own encoding in folder and file names (the ANSI
+// code page on Windows, UTF-8 or any bytes elsewhere). Nothing here throws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geo/ds02geo.h"
+#include "mapapi/ds04api.h"
+#include "settings/settings.h"
+
+namespace vanemark {
+
+// ---------------------------------------------------------------------------
+// Texts
+
+constexpr const char* kFileMenu = "&File";
+constexpr const char* kPrinterSetupItem = "Printer &Setup";
+constexpr const char* kExitItem = "E&xit";
+constexpr const char* kHelpItem = "&Help";
+constexpr const char* kHelpCaption = "Halocast Help";
+constexpr const char* kHelpCloseButton = "&Close";
+constexpr const char* kDirectoryCaption = "Directory Dialogue";
+constexpr const char* kAcceptButton = "&Accept";
+constexpr const char* kCancelButton = "&Cancel";
+
+// "Vanemark " and the version text: "Vanemark  v1.0.0.1" for our own build.
+std::string MainCaption();
+
+// The 25 lines of the help window; an empty line is a paragraph break.
+const std::vector<std::string>& HelpLines();
+
+// The folder chooser's filter box, as description/pattern pairs.
+struct tFileFilter {
+  std::string Text;     // "OziExplorer Track Files (*.plt)"
+  std::string Pattern;  // "*.plt"
+};
+const std::vector<tFileFilter>& DirectoryFilters();
+// The entry the main window's "..." button selects: track files.
+constexpr int32_t kTrackFilesFilter = 5;
+
+// True when `name` matches `pattern` as the file list matches: "*" any
+// run of characters, "?" one character, letter case ignored (ASCII), and
+// "*.*" every name, with an extension or without.
+//   MatchesFilter("B.PLT", "*.plt")  true
+//   MatchesFilter("README", "*.*")   true
+//   MatchesFilter("a.plt.txt", "*.plt")  false
+bool MatchesFilter(const std::string& name, const std::string& pattern);
+
+// ---------------------------------------------------------------------------
+// The main window's controls
+
+enum class tControl {
+  None,
+  RadioGroup1,
+  Label1,
+  MaskEdit1,
+  Label2,
+  MaskEdit2,
+  Label6,
+  spndtArrowHeading,
+  Label5,
+  spndtLength,
+  Label3,
+  edtTrackfileDir,
+  btnDirLook,
+  Label4,
+  edtTrackFileName,
+  chkbxAutoLoad,
+  btnExecute,
+};
+
+enum class tControlKind { RadioGroup, Label, MaskEdit, SpinEdit, Edit, Button, CheckBox };
+
+// One control as designed: client coordinates in pixels at the designed
+// font, caption ("&" marks the accelerator letter), and its place in the
+// tab order (-1: no tab stop).
+struct tControlSpec {
+  tControl Id;
+  tControlKind Kind;
+  const char* Name;
+  const char* Caption;
+  int Left, Top, Width, Height;
+  int TabOrder;
+};
+
+// Every control of the main window, in tab order, labels beside their box.
+const std::vector<tControlSpec>& MainMenuControls();
+const tControlSpec& ControlSpec(tControl id);
+
+// The left edge of the boxes: the labels have the room up to it.
+constexpr int kBoxesLeft = 151;
+// The client area of the window, menu bar included, and the font height.
+constexpr int kMainMenuWidth = 430;
+constexpr int kMainMenuHeight = 358;
+constexpr int kDesignedFontPixels = 11;
+constexpr int kHelpFontPixels = 13;
+
+// ---------------------------------------------------------------------------
+// Masked position boxes
+
+// An edit mask with one character per position:
+//   "0" a required digit, "L" a required letter, ">" capitals from here
+//   on, "<" small letters from here on, "\" takes the next character as a
+//   fixed one; any other character is fixed and part of the text. A ";"
+//   ends the mask (what follows it is ignored).
+//   tEditMask("00.00000\xB0 >L").Blank()  "  .     \xB0  "
+class tEditMask {
+ public:
+  enum class tSlot { Fixed, Digit, Letter };
+
+  tEditMask() = default;
+  explicit tEditMask(const std::string& mask);
+
+  const std::string& Mask() const { return mask_; }
+  size_t Size() const { return slots_.size(); }
+  tSlot SlotAt(size_t position) const;
+
+  // What the box holds at `position` when `c` is typed there: the digit, or
+  // the letter in the case the mask asks for; 0 when the position takes no
+  // such character (a fixed position takes none).
+  char Accept(size_t position, char c) const;
+
+  // The fixed characters, with a blank in every other position.
+  std::string Blank() const;
+
+  // `text` put in position by position, as a box shows it: a character
+  // that the position does not take leaves it blank, fixed positions show
+  // the mask's character whatever `text` holds there.
+  std::string Fit(const std::string& text) const;
+
+  // A digit or letter position of `text` (as Fit gives it) is blank.
+  bool HasEmptyRequired(const std::string& text) const;
+
+ private:
+  std::string mask_;
+  std::vector<tSlot> slots_;
+  std::string fixed_;   // the fixed character, or a blank, by position
+  std::string case_;    // '>' capitals, '<' small letters, ' ' as typed
+};
+
+// The three text forms by the index of RadioGroup1: 0 DD, 1 DMM, 2 DMS.
+struct tTextForm {
+  const char* Caption;        // the radio item, "DD.ddddd\xB0"
+  const char* LatitudeMask;   // "00.00000\xB0 >L"
+  const char* LongitudeMask;  // "000.00000\xB0 >L"
+  std::string (*Format)(int32_t axis, double value);
+  double (*Parse)(const std::string& text);
+};
+const std::array<tTextForm, 3>& TextForms();
+
+// The masks and texts the position boxes have until a form is first
+// applied (the longitude's apostrophe stands behind the letter).
+constexpr const char* kDesignedLatitudeMask = "00\xB0 00.00000' >L;1;_";
+constexpr const char* kDesignedLatitudeText = "  \xB0   .     '  ";
+constexpr const char* kDesignedLongitudeMask = "000\xB0 00.00000 >L'";
+constexpr const char* kDesignedLongitudeText = "   \xB0   .       '";
+
+// The widest text each position box can show in any form, for sizing the
+// boxes: every digit position an "8", the letter a "W".
+std::vector<std::string> WidestPositionTexts(int32_t axis);
+
+// ---------------------------------------------------------------------------
+// Spin boxes
+
+// The whole number a spin box's text holds: digits with blanks around
+// them and an optional sign, within 32 bits; none for any other text.
+std::optional<int32_t> ReadWholeNumber(const std::string& text);
+
+// The value of a spin box: its text read as a whole number; a text that is
+// no whole number reads as `minimum`.
+//   SpinValue("400", 0) 400    SpinValue(" -7 ", 0) -7
+//   SpinValue("12.5", 0) 0     SpinValue("-", 0) 0     SpinValue("", 0) 0
+int32_t SpinValue(const std::string& text, int32_t minimum);
+
+// `value` kept within the limits; equal limits mean none.
+int32_t SpinLimited(int32_t value, int32_t minimum, int32_t maximum);
+
+constexpr int32_t kHeadingMinimum = 0;
+constexpr int32_t kHeadingMaximum = 359;
+constexpr int32_t kLengthMinimum = 0;
+constexpr int32_t kLengthMaximum = 0;  // no limits
+
+// ---------------------------------------------------------------------------
+// The main window's decisions
+
+enum class tBox {
+  Error,        // error icon, OK
+  Warning,      // warning icon, OK
+  Information,  // information icon, OK
+  YesNo,        // warning icon, Yes and No (No is the default)
+};
+
+struct tMessage {
+  tBox Kind = tBox::Error;
+  std::string Text;
+  bool operator==(const tMessage&) const = default;
+};
+
+// The caption of a message box of this kind: "Error", "Warning",
+// "Information".
+const char* BoxCaption(tBox kind);
+
+// What both position boxes show: each box's mask and text.
+struct tPositionBoxes {
+  std::string LatitudeMask, LatitudeText;
+  std::string LongitudeMask, LongitudeText;
+  bool operator==(const tPositionBoxes&) const = default;
+};
+
+// The answer to an event. The front end shows the messages, in order,
+// each modal; rewrites both position boxes when `Boxes` is set; beeps; and
+// then moves the focus to `Focus` unless it is None. `Refused` says that
+// the box being left keeps the focus: the front end takes it back there
+// and calls RefusalDone() once it has.
+struct tReply {
+  std::vector<tMessage> Messages;
+  std::optional<tPositionBoxes> Boxes;
+  tControl Focus = tControl::None;
+  bool Beep = false;
+  bool Refused = false;
+};
+
+// What the controls show when the window opens, and the messages to show
+// then, in order, once the window is up.
+struct tStartView {
+  std::string Caption;
+  int ItemIndex = -1;  // the selected text form, -1 none
+  tPositionBoxes Boxes;
+  int32_t Length = 0;
+  int32_t Heading = 0;
+  std::string TrackDir;
+  std::string TrackFileName;
+  bool AutoLoad = false;
+  std::vector<tMessage> Messages;
+};
+
+// The controls as they read at one moment.
+struct tFormState {
+  int ItemIndex = -1;
+  std::string Latitude, Longitude;  // the position boxes' texts
+  bool LatitudeModified = false;    // changed since the box was last set
+  bool LongitudeModified = false;
+  std::string Heading, Length;      // the spin boxes' texts
+  std::string TrackDir, TrackFileName;
+  bool AutoLoad = false;
+  tControl Focused = tControl::None;  // the control that has the focus
+};
+
+// Shows a warning box with Yes and No; true only for Yes.
+using tAskYesNo = std::function<bool(const std::string& text)>;
+
+// Messages of the main window, exactly as shown.
+constexpr const char* kNotFoundWarning = "OziExplorer NOT found. Set centre manually.";
+constexpr const char* kZeroLengthError = "Error: Cannot create a zero-metre arrow. Please select a real length.";
+constexpr const char* kNoFolderError = "Error: No destination directory selected for file. Please select one.";
+constexpr const char* kNoFileNameError = "Error: No destination filename. Please specify one";
+constexpr const char* kLatitudeRangeError = "Error: Latitude must lie between 90\xB0 S and 90\xB0 N.";
+constexpr const char* kLongitudeRangeError = "Error: Longitude must lie between 180\xB0 W and 180\xB0 E.";
+constexpr const char* kZeroPositionQuestion = "Warning: Both LAT and LON are set to ZERO. Continue anyway?";
+constexpr const char* kMaskRefusal = "Invalid input value.  Use escape key to abandon changes";
+constexpr int32_t kTrackNumber = 50;
+
+// The text of a failure for an error box: the message with a full stop.
+std::string ErrorText(const std::string& message);
+
+// The main window's unit: the state it holds for the whole run and what it
+// does on each event. One per window, on the window's thread.
+class TMainMenuLogic {
+ public:
+  // `ozi` is the link to OziExplorer; `programFolder` the folder the
+  // settings belong to (see LoadSettings).
+  TMainMenuLogic(OziApi& ozi, std::filesystem::path programFolder);
+
+  // The start sequence: reads the settings, looks for OziExplorer and
+  // registers the map callback, and says what the controls show. At start
+  // the position boxes show the tip (0, 0) in the stored form, whatever it
+  // is; with no form selected (a stored index below 0) they keep their
+  // designed masks and blank texts.
+  tStartView Start();
+
+  // A text form was selected (RadioGroup1Click): both boxes rewritten from
+  // the tip; Config.LatLonFormat := index.
+  tReply FormSelected(int index);
+
+  // The focus entered the latitude box (MaskEdit1Enter): takes a map
+  // double-click made since the last one taken, when OziExplorer was found
+  // at start and the click is not on the equator.
+  tReply LatitudeEntered();
+
+  // The focus is leaving a position box (`box` is MaskEdit1 or MaskEdit2)
+  // that holds `text`. A box changed since it was last set with a digit or
+  // letter still blank refuses: beep, the mask's error, focus back. Else the
+  // text is read with the selected form's reader into the tip; a text that
+  // is no number gives the conversion error and the tip keeps its value.
+  tReply PositionLeft(tControl box, const std::string& text, bool modified);
+
+  // The focus left a spin box: Config gets the value as typed; the result
+  // is what the box shows afterwards (kept within its limits).
+  int32_t HeadingLeft(const std::string& text);
+  int32_t LengthLeft(const std::string& text);
+
+  // The focus left the folder or file-name box: Config gets the text, cut
+  // to 128 or 64 bytes on a character boundary.
+  void TrackDirLeft(const std::string& text);
+  void TrackFileNameLeft(const std::string& text);
+
+  void AutoLoadClicked(bool ticked);
+
+  // The Create command. First every entry is taken from the controls as
+  // they read now (a box that still has the focus counts as left), then the
+  // checks run in order: length not 0; a folder and a file name that are
+  // not blank; the tip within 90 and 180 degrees; the question when both
+  // coordinates are 0. Then the track file is written at folder + separator
+  // + name (each trimmed of blanks and control characters) and, with the
+  // load box ticked, loaded into OziExplorer as track 50; the reply holds
+  // the one message that says so, or the error. Does nothing while Busy().
+  tReply Create(const tFormState& state, const tAskYesNo& ask);
+
+  // The close sequence: Config from the controls, the settings written,
+  // the link to OziExplorer closed when it was found. The reply holds a
+  // failed save's error.
+  tReply Close(const tFormState& state);
+
+  // One guard for commands the user can start while another is under way:
+  // one of our message boxes is open, or a position box has refused to be
+  // left and is taking the focus back. Busy() commands do nothing, and
+  // focus moves while Refusing() are not entries or exits.
+  void BoxOpened() { ++boxes_; }
+  void BoxClosed() { --boxes_; }
+  void RefusalDone() { refusing_ = false; }
+  bool Refusing() const { return refusing_; }
+  bool Busy() const { return boxes_ > 0 || refusing_; }
+
+  const tPosition& Tip() const { return tip_; }
+  int ItemIndex() const { return itemIndex_; }
+  bool OziFound() const { return oziFound_; }
+
+  // The settings record, the working copy of the user's entries.
+  tConfig Config;
+
+ private:
+  tPositionBoxes ShowPosition();
+  void TakeState(const tFormState& state);
+
+  OziApi& ozi_;
+  std::filesystem::path programFolder_;
+  tPosition tip_;
+  int itemIndex_ = 1;  // as designed, until Start
+  tEditMask latitudeMask_;
+  tEditMask longitudeMask_;
+  bool oziFound_ = false;
+  uint64_t takenClicks_ = 0;
+  int boxes_ = 0;
+  bool refusing_ = false;
+};
+
+}  // namespace vanemark
