@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Vanemark.
+# Installs what the program needs and is missing, builds the program alone
+# (no tests) and starts Vanemark.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 
-vanemark_install "${VANEMARK_PACKAGES[@]}"
-vanemark_build build >/dev/null
+vanemark_install "${VANEMARK_PROGRAM_PACKAGES[@]}"
+# test.sh builds in the same folder with the tests on: say both options
+# each time, or the cache keeps the other script's choice.
+vanemark_build build -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=OFF >/dev/null
 
 program=build/ui/vanemark
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -19,5 +19,6 @@ fi
 
 vanemark_install "${VANEMARK_PACKAGES[@]}"
 vanemark_locale
-vanemark_build "$dir" "${options[@]}"
+# run.sh builds in build/ with the tests off: say both options each time.
+vanemark_build "$dir" -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON "${options[@]}"
 ctest --test-dir "$dir" --output-on-failure

@@ -1,14 +1,32 @@
-# Sourced by run.sh and test.sh: installs what the build and the tests need
-# on Debian 12, and does nothing when everything is there already.
+# Sourced by run.sh, test.sh and the other scripts: installs what the build,
+# the tests and the package need on Debian 12, and does nothing when
+# everything is there already.
 
-VANEMARK_PACKAGES=(
-  build-essential cmake pkg-config
+# What building and running the program needs (run.sh).
+VANEMARK_PROGRAM_PACKAGES=(
+  build-essential cmake
+  qt6-base-dev fonts-dejavu-core
+)
+
+# What the tests need on top of that (test.sh).
+VANEMARK_TEST_PACKAGES=(
+  pkg-config
   libgtest-dev libgmock-dev
   libgeographiclib-dev gpsbabel
   locales
-  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+  qt6-qpa-plugins
   xvfb xauth xdotool imagemagick
 )
+
+# What making the Debian package needs on top of the program's packages:
+# the icon's sizes, the desktop entry's check and the libraries' packages
+# (scripts/package_deb.sh).
+VANEMARK_DEB_PACKAGES=(
+  librsvg2-bin desktop-file-utils file dpkg-dev
+)
+
+# Everything the tests need, the program's packages included.
+VANEMARK_PACKAGES=("${VANEMARK_PROGRAM_PACKAGES[@]}" "${VANEMARK_TEST_PACKAGES[@]}")
 
 vanemark_install() {
   local missing=()

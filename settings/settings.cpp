@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/fileio.h"
@@ -9,6 +10,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -113,7 +116,74 @@ std::filesystem::path ProgramFolder() {
 #endif
 }
 
+namespace {
+
+#ifndef _WIN32
+// Where the system and its packages keep their programs. On most systems
+// /bin and /sbin are links to their /usr twins; equivalence sees through
+// that.
+constexpr const char* kSystemProgramFolders[] = {"/usr/bin",   "/usr/sbin",       "/bin",
+                                                 "/sbin",      "/usr/local/bin",  "/usr/local/sbin",
+                                                 "/usr/games", "/usr/local/games"};
+
+bool IsSystemProgramFolder(const std::filesystem::path& folder) {
+  for (const char* system : kSystemProgramFolders) {
+    std::error_code error;
+    if (std::filesystem::equivalent(folder, system, error)) return true;
+  }
+  return false;
+}
+
+// Whether the user may put files into `folder`. access() says yes to root
+// for any folder that exists on a writable file system, which is why the
+// system's program folders are told apart by name.
+bool MayWriteInto(const std::filesystem::path& folder) {
+  return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::filesystem::path HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return home;
+  const passwd* user = ::getpwuid(::getuid());
+  if (user != nullptr && user->pw_dir != nullptr && *user->pw_dir != '\0') return user->pw_dir;
+  return {};
+}
+
+// $XDG_CONFIG_HOME/vanemark, or ~/.config/vanemark; empty without a home.
+std::filesystem::path UserSettingsFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::filesystem::path(config) / "vanemark";
+  const std::filesystem::path home = HomeFolder();
+  if (home.empty()) return {};
+  return home / ".config" / "vanemark";
+}
+#endif
+
+// Makes `folder` and the missing folders above it, each for the user's eyes
+// only, as configuration folders are. Throws EInOutError.
+void MakeSettingsFolder(const std::filesystem::path& folder) {
+#ifdef _WIN32
+  (void)folder;  // the settings live beside the program, whose folder exists
+#else
+  std::error_code error;
+  if (folder.empty() || std::filesystem::is_directory(folder, error)) return;
+  MakeSettingsFolder(folder.parent_path());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    const int code = errno;
+    throw EInOutError("Cannot create folder " + Quoted(folder) + ": " + std::strerror(code), code);
+  }
+#endif
+}
+
+}  // namespace
+
 std::filesystem::path SettingsPath(const std::filesystem::path& programFolder) {
+#ifndef _WIN32
+  if (IsSystemProgramFolder(programFolder) || !MayWriteInto(programFolder)) {
+    const std::filesystem::path user = UserSettingsFolder();
+    if (!user.empty()) return user / kSettingsFileName;
+  }
+#endif
   return programFolder / kSettingsFileName;
 }
 
@@ -144,6 +214,7 @@ void SaveSettings(tConfig& config, const std::filesystem::path& programFolder, c
   config.ProgramDir = ProgramDirText(programFolder);
   const Record record = EncodeConfig(config);
   try {
+    MakeSettingsFolder(SettingsPath(programFolder).parent_path());
     WriteFileAtomically(SettingsPath(programFolder),
                         std::string(reinterpret_cast<const char*>(record.data()), record.size()));
   } catch (const EInOutError& e) {

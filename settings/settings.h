@@ -1,5 +1,6 @@
 // The settings record that keeps the user's entries between runs: one
-// 340-byte record in "Halocast.Cfg" in the program's folder.
+// 340-byte record in "Halocast.Cfg", beside the program or, for an installed
+// program, in the user's configuration folder (see SettingsPath).
 #pragma once
 
 #include <array>
@@ -52,20 +53,34 @@ std::filesystem::path ProgramFolder();
 // Receives the text of a failure, for an error box.
 using ErrorReporter = std::function<void(const std::string& message)>;
 
-// Fills `config` from the settings file in `programFolder`. ProgramDir is
-// set to that folder (with a trailing separator, cut to 128 bytes) first.
+// Fills `config` from the settings file (SettingsPath) of the program in
+// `programFolder`. ProgramDir is set to that folder (with a trailing
+// separator, cut to 128 bytes) first.
 // A missing file is silent; a file that can't be opened or holds fewer than
 // 340 bytes is reported through `report`, and `config` stays as for a
 // missing file. Only the first 340 bytes are read. Never throws.
 void LoadSettings(tConfig& config, const std::filesystem::path& programFolder, const ErrorReporter& report);
 
-// Writes `config` to the settings file in `programFolder` after setting
+// Writes `config` to the settings file (SettingsPath) of the program in
+// `programFolder`, making the file's folder when missing, after setting
 // ProgramDir as LoadSettings does. The old file is replaced only by a whole
 // new one: a failure is reported through `report` and leaves it as it was.
 // Never throws.
 void SaveSettings(tConfig& config, const std::filesystem::path& programFolder, const ErrorReporter& report);
 
-// Where the settings file of `programFolder` lives.
+// Where the settings file of the program in `programFolder` lives:
+// - beside the program, `programFolder`/Halocast.Cfg, on Windows and for a
+//   program unpacked by hand into a folder that the user may write;
+// - in the user's configuration folder, $XDG_CONFIG_HOME/vanemark/
+//   Halocast.Cfg, when the program is installed (its folder is one of the
+//   system's program folders such as /usr/bin or /usr/local/bin, which
+//   counts even for root, who may write anywhere), when the user can't
+//   write its folder, or when the folder is unknown (empty) or missing.
+// XDG_CONFIG_HOME counts only when it is an absolute path; otherwise the
+// folder is $HOME/.config/vanemark (the home folder from the user database
+// when HOME is unset or empty), and beside the program when there is no home
+// folder either. Reads the environment; creates nothing: SaveSettings makes
+// the missing folders, readable by the user only.
 std::filesystem::path SettingsPath(const std::filesystem::path& programFolder);
 
 }  // namespace vanemark

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <pwd.h>
 #include <sys/mount.h>
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "temp_folder.h"
 #include <sstream>
@@ -218,6 +221,157 @@ TEST_F(SettingsFile, FailedSaveKeepsTheOldSettings) {
   EXPECT_EQ(ReadFile(File()), before);
 }
 
+#endif
+
+// Where the settings file lives: beside a program unpacked by hand, in the
+// user's configuration folder for an installed one.
+#ifdef _WIN32
+TEST(SettingsLocation, WindowsKeepsThemBesideTheProgram) {
+  const fs::path folder = "C:\\Program Files\\Vanemark";
+  EXPECT_EQ(SettingsPath(folder), folder / "Halocast.Cfg");
+}
+#else
+// Sets an environment variable, or removes it for nullptr, until the end of
+// the scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~ScopedVariable() { Set(old_ ? old_->c_str() : nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  void Set(const char* value) {
+    if (value != nullptr) {
+      ::setenv(name_.c_str(), value, 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+class SettingsLocation : public SettingsFile {
+ protected:
+  void SetUp() override {
+    SettingsFile::SetUp();
+    config_.emplace("XDG_CONFIG_HOME", (dir_ / "config").c_str());
+  }
+  void TearDown() override {
+    config_.reset();
+    SettingsFile::TearDown();
+  }
+  fs::path UserFile() const { return dir_ / "config" / "vanemark" / "Halocast.Cfg"; }
+
+  std::optional<ScopedVariable> config_;
+};
+
+TEST_F(SettingsLocation, BesideAnUnpackedProgramElseForTheUser) {
+  fs::create_directory(dir_ / "unpacked");
+  const struct {
+    const char* name;
+    fs::path folder;
+    bool beside;
+  } cases[] = {
+      {"a program unpacked into a folder of the user's", dir_ / "unpacked", true},
+      {"installed by a package, even for root", "/usr/bin", false},
+      {"installed by cmake --install", "/usr/local/bin", false},
+      {"/bin, a link to /usr/bin on most systems", "/bin", false},
+      {"a folder that is gone", dir_ / "gone", false},
+      {"a program that cannot tell its folder", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SettingsPath(c.folder), c.beside ? c.folder / "Halocast.Cfg" : UserFile()) << c.name;
+  }
+}
+
+TEST_F(SettingsLocation, FolderTheUserCannotWriteSendsThemToTheUser) {
+  const fs::path folder = dir_ / "protected";
+  fs::create_directory(folder);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() {
+      if (!at.empty()) ::umount2(at.c_str(), MNT_DETACH);
+    }
+  } unmount;
+  if (::geteuid() == 0) {
+    // Root writes through any permission; a read-only file system stops him.
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=4k") != 0) {
+      GTEST_SKIP() << "cannot mount a read-only tmpfs";
+    }
+    unmount.at = folder;
+  } else {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  EXPECT_EQ(SettingsPath(folder), UserFile());
+  if (::geteuid() != 0) fs::permissions(folder, fs::perms::owner_all);
+}
+
+TEST_F(SettingsLocation, UserFolderFromTheEnvironment) {
+  const std::string home = (dir_ / "home").string();
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  const struct {
+    const char* name;
+    const char* xdgConfigHome;
+    const char* home;
+    fs::path expected;
+  } cases[] = {
+      {"XDG_CONFIG_HOME", "/srv/cfg", home.c_str(), "/srv/cfg/vanemark/Halocast.Cfg"},
+      {"~/.config without XDG_CONFIG_HOME", nullptr, home.c_str(),
+       dir_ / "home/.config/vanemark/Halocast.Cfg"},
+      {"~/.config for an empty XDG_CONFIG_HOME", "", home.c_str(),
+       dir_ / "home/.config/vanemark/Halocast.Cfg"},
+      {"~/.config for a relative XDG_CONFIG_HOME", "cfg", home.c_str(),
+       dir_ / "home/.config/vanemark/Halocast.Cfg"},
+      {"the user database's home without HOME", nullptr, nullptr,
+       fs::path(user->pw_dir) / ".config/vanemark/Halocast.Cfg"},
+      {"the user database's home for an empty HOME", nullptr, "",
+       fs::path(user->pw_dir) / ".config/vanemark/Halocast.Cfg"},
+  };
+  for (const auto& c : cases) {
+    const ScopedVariable config("XDG_CONFIG_HOME", c.xdgConfigHome);
+    const ScopedVariable homeVariable("HOME", c.home);
+    EXPECT_EQ(SettingsPath("/usr/bin"), c.expected) << c.name;
+  }
+}
+
+// These write: a program folder that is gone stands for one the user can't
+// write, so that a fault never puts files into the system's folders.
+TEST_F(SettingsLocation, KeptForTheUserInAFolderThatSaveMakes) {
+  const fs::path program = dir_ / "gone";
+  const ScopedVariable config("XDG_CONFIG_HOME", (dir_ / "config/deeper").c_str());
+  const fs::path file = dir_ / "config/deeper/vanemark/Halocast.Cfg";
+  tConfig saved = Sample();
+  SaveSettings(saved, program, Recorder());
+  EXPECT_TRUE(errors_.empty()) << errors_[0];
+  const std::string bytes = ReadFile(file);
+  ASSERT_EQ(bytes.size(), 340u);
+  // ProgramDir still names the program's folder.
+  EXPECT_EQ(bytes.substr(1, static_cast<uint8_t>(bytes[0])), WithSeparator(program));
+  for (const fs::path& made : {dir_ / "config/deeper", dir_ / "config/deeper/vanemark"}) {
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  }
+
+  tConfig loaded;
+  LoadSettings(loaded, program, Recorder());
+  EXPECT_TRUE(errors_.empty()) << errors_[0];
+  EXPECT_EQ(loaded.TrackDir, "/home/ann/maps");
+  EXPECT_EQ(loaded.ArrowHeading, 0x01020304);
+}
+
+TEST_F(SettingsLocation, FolderThatCannotBeMadeIsReported) {
+  WriteBytes(dir_ / "file", "not a folder");
+  const ScopedVariable config("XDG_CONFIG_HOME", (dir_ / "file/config").c_str());
+  tConfig c = Sample();
+  SaveSettings(c, dir_ / "gone", Recorder());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "Cannot create folder \"" + (dir_ / "file/config").string() + "\": Not a directory");
+}
 #endif
 
 }  // namespace
