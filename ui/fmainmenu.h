@@ -32,7 +32,7 @@ class Messages;
 struct MainMenuServices {
   OziApi& Ozi;
   Messages& Msg;
-  std::filesystem::path ProgramFolder;  // where the settings file lives
+  std::filesystem::path ProgramFolder;  // the program's folder; see SettingsPath
 };
 
 class TfrmMainMenu : public QMainWindow {

@@ -11,6 +11,8 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vanemark"));
+  // Lets the desktop match the window to its menu entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vanemark"));
 
   vanemark::QtMessages messages;
   const std::unique_ptr<vanemark::OziApi> ozi = vanemark::OpenOziApi();
