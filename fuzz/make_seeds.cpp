@@ -6,6 +6,7 @@
 
 #include "geo/ds02geo.h"
 #include "settings/settings.h"
+#include "support/samples.h"
 
 using namespace vanemark;
 namespace fs = std::filesystem;
@@ -32,15 +33,7 @@ int main(int argc, char** argv) {
   }
   Seed(root / "parse", n++, "  \xB0   .     '  ");
 
-  tConfig config;
-  config.ProgramDir = "C:\\Program Files\\Vanemark\\";
-  config.TrackDir = "/home/ann/maps";
-  config.TrackFileName = "arrow.plt";
-  config.LatLonFormat = 2;
-  config.ArrowLength = 1000;
-  config.ArrowHeading = 45;
-  config.AutoLoad = 1;
-  const auto record = EncodeConfig(config);
+  const auto record = EncodeConfig(SampleConfig());
   Seed(root / "settings", 0, std::string(reinterpret_cast<const char*>(record.data()), record.size()));
 
   const std::string header("\xFF\x00\x00\x00\x00\x00\x00\x00\x2D\x00\x00\x00\xE8\x03\x00\x00", 16);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "fake_ozi.h"
+#include "support/fixtures.h"
 
 namespace vanemark {
 namespace {
@@ -23,14 +24,7 @@ class MapClickTest : public ::testing::Test {
 TEST_F(MapClickTest, StoresEveryFieldOfADoubleClick) {
   const char* name = "map_dblclick";
   Call(&name, -33.9, 18.4);
-  const tMapClickSnapshot got = GetMapClick();
-  EXPECT_EQ(got.Count, 1u);
-  EXPECT_EQ(got.Click.Lat, -33.9);
-  EXPECT_EQ(got.Click.Lon, 18.4);
-  EXPECT_EQ(got.Click.Extra1, 11);
-  EXPECT_EQ(got.Click.Extra2, 22);
-  EXPECT_EQ(got.Click.Extra3, 0xDEADBEEFu);
-  EXPECT_EQ(got.Click.ExtraTail, (std::array<uint32_t, 4>{1, 2, 3, 4}));
+  ExpectClick(GetMapClick(), 1, {-33.9, 18.4, 11, 22, 0xDEADBEEF, {1, 2, 3, 4}});
 }
 
 TEST_F(MapClickTest, OnlyTheExactEventNameCounts) {
