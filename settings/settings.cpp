@@ -58,6 +58,11 @@ std::string ProgramDirText(const std::filesystem::path& programFolder) {
   return CutText(text, kProgramDirCapacity);
 }
 
+// Passes a failure on; an empty reporter takes it silently.
+void Tell(const ErrorReporter& report, const std::string& message) {
+  if (report) report(message);
+}
+
 std::FILE* OpenForReading(const std::filesystem::path& path) {
 #ifdef _WIN32
   return _wfopen(path.c_str(), L"rb");
@@ -123,7 +128,7 @@ void LoadSettings(tConfig& config, const std::filesystem::path& programFolder, c
   const std::filesystem::path path = SettingsPath(programFolder);
   std::FILE* file = OpenForReading(path);
   if (file == nullptr) {
-    if (errno != ENOENT) report("Cannot read file " + Quoted(path) + ": " + std::strerror(errno));
+    if (errno != ENOENT) Tell(report, "Cannot read file " + Quoted(path) + ": " + std::strerror(errno));
     return;
   }
   Record record{};
@@ -131,9 +136,9 @@ void LoadSettings(tConfig& config, const std::filesystem::path& programFolder, c
   const int readError = std::ferror(file) ? errno : 0;
   std::fclose(file);
   if (readError != 0) {
-    report("Cannot read file " + Quoted(path) + ": " + std::strerror(readError));
+    Tell(report, "Cannot read file " + Quoted(path) + ": " + std::strerror(readError));
   } else if (got < record.size()) {
-    report("Cannot read file " + Quoted(path) + ": it holds " + std::to_string(got) +
+    Tell(report, "Cannot read file " + Quoted(path) + ": it holds " + std::to_string(got) +
            " bytes where settings need " + std::to_string(kConfigSize));
   } else {
     config = DecodeConfig(record);
@@ -147,7 +152,7 @@ void SaveSettings(tConfig& config, const std::filesystem::path& programFolder, c
     WriteFileAtomically(SettingsPath(programFolder),
                         std::string(reinterpret_cast<const char*>(record.data()), record.size()));
   } catch (const EInOutError& e) {
-    report(e.what());
+    Tell(report, e.what());
   }
 }
 

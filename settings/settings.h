@@ -49,7 +49,7 @@ tConfig DecodeConfig(const std::array<uint8_t, kConfigSize>& bytes);
 // folder); empty if the system can't tell.
 std::filesystem::path ProgramFolder();
 
-// Receives the text of a failure, for an error box.
+// Receives the text of a failure, for an error box. An empty one drops it.
 using ErrorReporter = std::function<void(const std::string& message)>;
 
 // Fills `config` from the settings file in `programFolder`. ProgramDir is

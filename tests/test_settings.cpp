@@ -147,6 +147,16 @@ TEST_F(SettingsFile, UnreadableFileIsReported) {
   ExpectFileMessage(errors_[0], "Cannot read file", File(), "Is a directory");
 }
 
+TEST_F(SettingsFile, NoReporterMeansNoReport) {
+  WriteBytes(File(), "short");
+  tConfig c = SampleConfig();
+  EXPECT_NO_THROW(LoadSettings(c, dir_, ErrorReporter{}));
+  EXPECT_EQ(c.TrackDir, "");
+  fs::remove(File());
+  fs::create_directory(File());
+  EXPECT_NO_THROW(SaveSettings(c, dir_, ErrorReporter{}));
+}
+
 TEST_F(SettingsFile, FailedSaveIsReportedAndLeavesNoLitter) {
   fs::create_directory(File());
   tConfig c = SampleConfig();
