@@ -250,6 +250,52 @@ TEST(TextForms, Writers) {
   }
 }
 
+// The header's examples of values that have no text in these forms, and
+// of values beyond the masks that are written with wider fields.
+TEST(TextForms, WritersOfValuesOutsideTheMasks) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::string (*writer)(int32_t, double);
+    double (*reader)(const std::string&);
+    int32_t axis;
+    double value;
+    std::string text;
+    bool readable;
+  } cases[] = {
+      {"NaN latitude", FormatDD, ParseDD, 1, nan, "--.-----" + kDeg + " N", false},
+      {"minus infinity", FormatDD, ParseDD, 2, -inf, "---.-----" + kDeg + " W", false},
+      {"2^63 has no whole degrees", FormatDD, ParseDD, 1, -0x1p63, "--.-----" + kDeg + " S", false},
+      {"infinity", FormatDMM, ParseDMM, 1, inf, "--" + kDeg + " --.-----' N", false},
+      {"whole degrees fit no 64-bit integer", FormatDMM, ParseDMM, 2, 1e19, "---" + kDeg + " --.-----' E",
+       false},
+      {"huge and negative", FormatDMS, ParseDMS, 1, -1e300, "--" + kDeg + " --' --.---\" S", false},
+      {"NaN with its sign bit set", FormatDMS, ParseDMS, 2, -nan, "---" + kDeg + " --' --.---\" E", false},
+      {"latitude beyond the mask widens", FormatDD, ParseDD, 1, 123.4, "123.40000" + kDeg + " N", true},
+      {"longitude beyond the mask widens", FormatDMS, ParseDMS, 2, -1000, "1000" + kDeg + " 00' 00.000\" W",
+       true},
+      {"the largest whole degrees below 2^63", FormatDD, ParseDD, 1, 0x1p63 - 1024,
+       "9223372036854774780.00000" + kDeg + " N", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string written;
+    try {
+      written = c.writer(c.axis, c.value);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "threw " << e.what();
+      continue;
+    }
+    EXPECT_EQ(written, c.text);
+    if (c.readable) {
+      EXPECT_EQ(c.reader(c.text), c.value);
+    } else {
+      EXPECT_THROW(c.reader(c.text), EConvertError);
+    }
+  }
+}
+
 TEST(TextForms, ReadersGiveTheWrittenValueBack) {
   for (const FormRow& row : kForms) {
     if (!row.readsBack) continue;
