@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ const std::string kDeg = "\xB0";
 // Six decimals, through the C library's printf in the "C" locale: an
 // independent reference for the file's "%11.6f".
 std::string Six(long double value) {
-  char buf[64];
+  char buf[5000];  // the largest long double has 4933 digits
   std::snprintf(buf, sizeof buf, "%11.6Lf", value);
   return buf;
 }
@@ -257,6 +258,59 @@ TEST_F(TrackFile, ReplacesAnExistingFile) {
   EXPECT_EQ(file.find('#'), std::string::npos);
   EXPECT_EQ(Lines(file).size(), 14u);
   ExpectOnly({"arrow.plt"});
+}
+
+// A tip that is no position on the globe is refused before anything is
+// written; the ends of the ranges are positions.
+TEST_F(TrackFile, TipOffTheGlobeIsRefused) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const std::string latitude = "The arrow's tip latitude must lie between -90 and 90 degrees";
+  const std::string longitude = "The arrow's tip longitude must lie between -180 and 180 degrees";
+  struct Case {
+    const char* name;
+    tPosition tip;
+    std::string message;  // empty: written
+  } cases[] = {
+      {"NaN latitude", {nan, 18.4L}, latitude},
+      {"infinite longitude", {-33.9L, inf}, longitude},
+      {"past the north pole", {90.000001L, 0}, latitude},
+      {"far south", {-1e300L, 0}, latitude},
+      {"past the date line", {0, 180.000001L}, longitude},
+      {"both wrong names the latitude", {91, -181}, latitude},
+      {"the south pole on the date line", {-90, -180}, ""},
+      {"the north pole", {90, 180}, ""},
+  };
+  const fs::path path = dir_ / "arrow.plt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path, "earlier");
+    if (c.message.empty()) {
+      WriteArrowTrack(c.tip, 1000, 0, 0, 0, 255, "d", path, SampleClock);
+      EXPECT_EQ(Lines(ReadFile(path)).size(), 14u);
+    } else {
+      EXPECT_THROW_MSG(WriteArrowTrack(c.tip, 1000, 0, 0, 0, 255, "d", path, SampleClock), ERangeError,
+                       c.message);
+      EXPECT_EQ(ReadFile(path), "earlier");
+      EXPECT_THROW_MSG(CheckArrowTip(c.tip), ERangeError, c.message);
+    }
+    ExpectOnly({"arrow.plt"});
+  }
+}
+
+// The text for any tip, even one the writer would refuse, holds each
+// number whole: as printf writes it, cut only where the line is cut.
+TEST(ArrowTrackText, NumbersOfAnySizeAreWrittenWhole) {
+  for (long double lat : {1e300L, -1e300L, std::numeric_limits<long double>::max(),
+                          std::numeric_limits<long double>::infinity()}) {
+    SCOPED_TRACE(Six(lat).substr(0, 20));
+    const std::string text =
+        ArrowTrackText({.Tip = {lat, 18.4L}, .Length = 1000, .Description = "d"}, SampleClock);
+    const std::string line = Lines(text).at(6);
+    const std::string expected =
+        (Six(lat) + ",  18.400000,1, -777.0,38699.6043403, 13-Dec-05, 14:30:15").substr(0, 250);
+    EXPECT_EQ(line, expected);
+  }
 }
 
 TEST_F(TrackFile, SameBytesUnderADecimalCommaLocale) {
