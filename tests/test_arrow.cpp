@@ -354,6 +354,27 @@ TEST_F(TrackFile, FailuresKeepTheEarlierFile) {
   ExpectOnly({"taken"});
 }
 
+// A NUL would cut the path short, so that another file than the one named
+// is written; a control character in the name is refused as well.
+TEST_F(TrackFile, PathsWithNulOrControlCharactersAreRefused) {
+  using namespace std::string_literals;
+  const std::string folder = dir_.string() + static_cast<char>(fs::path::preferred_separator);
+  struct Case {
+    std::string name;
+    std::string shown;
+    std::string reason;
+  } cases[] = {
+      {"a\0b.plt"s, "a?b.plt", "the path holds a NUL character"},
+      {"arrow\x01.plt", "arrow?.plt", "the file name holds a control character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_THROW_MSG(WriteArrowTrack({-33.9L, 18.4L}, 1000, 0, 0, 0, 255, "d", fs::path(folder + c.name)),
+                     EInOutError, "Cannot write file \"" + folder + c.shown + "\": " + c.reason);
+    ExpectOnly({});
+  }
+}
+
 TEST_F(TrackFile, FullDiskKeepsTheEarlierFile) {
   const fs::path small = dir_ / "small";
   fs::create_directory(small);

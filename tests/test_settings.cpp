@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "support/fixtures.h"
 
 namespace vanemark {
@@ -183,6 +187,54 @@ TEST_F(SettingsFile, FailedSaveKeepsTheOldSettings) {
   EXPECT_EQ(errors_[0], "Cannot write file \"" + File().string() + "\": No space left on device");
   EXPECT_EQ(ReadFile(File()), before);
 }
+
+#ifndef _WIN32
+// A FIFO where the settings file should be is neither read (which would
+// wait for a writer for ever) nor replaced: both are reported, and the
+// program goes on with empty settings.
+TEST_F(SettingsFile, AFifoIsNeitherReadNorReplaced) {
+  ASSERT_EQ(::mkfifo(File().c_str(), 0666), 0);
+  const ChildResult result = RunInChild(
+      [&] {
+        tConfig c = SampleConfig();
+        LoadSettings(c, dir_, Recorder());
+        errors_.push_back("track folder \"" + c.TrackDir + "\"");
+        SaveSettings(c, dir_, Recorder());
+        std::string text;
+        for (const std::string& e : errors_) text += e + "\n";
+        return text;
+      },
+      std::chrono::seconds(10));
+  ASSERT_TRUE(result.finished) << result.failure;
+  EXPECT_EQ(result.text, "Cannot read file \"" + File().string() + "\": it is not a regular file\n" +
+                             "track folder \"\"\n" + "Cannot write file \"" + File().string() +
+                             "\": it is not a regular file\n");
+  EXPECT_TRUE(fs::is_fifo(File()));
+}
+
+// A write-protected settings file stays as it is, and the save says why.
+// Root writes any file, so the save runs in a child that has given up root.
+TEST_F(SettingsFile, AReadOnlyFileIsReportedAndKept) {
+  tConfig old = SampleConfig();
+  SaveSettings(old, dir_, Recorder());
+  const std::string before = ReadFile(File());
+  ::chmod(File().c_str(), 0444);
+  ::chmod(dir_.c_str(), 0777);
+  const ChildResult result = RunInChild([&] {
+    if (!BecomeUnprivileged()) return std::string("could not give up root");
+    tConfig changed = SampleConfig();
+    changed.TrackDir = "/elsewhere";
+    SaveSettings(changed, dir_, Recorder());
+    std::string text;
+    for (const std::string& e : errors_) text += e + "\n";
+    return text;
+  });
+  ASSERT_TRUE(result.finished) << result.failure;
+  EXPECT_EQ(result.text, "Cannot write file \"" + File().string() + "\": Permission denied\n");
+  EXPECT_EQ(ReadFile(File()), before);
+  EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{kSettingsFileName});
+}
+#endif
 
 }  // namespace
 }  // namespace vanemark
