@@ -201,14 +201,17 @@ void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(path, ERROR_ACCESS_DENIED);
     if (attributes & FILE_ATTRIBUTE_DEVICE) FailWith(path, "it is not a regular file", kNotRegular);
-    // Opened for writing as a plain write would open it, so that a
-    // read-only file, or one another program is writing, is refused.
+    // What a plain write meets: a read-only file is refused (said outright,
+    // since not every system that runs Windows programs refuses the open
+    // below), and so is one that another program is writing.
+    if (attributes & FILE_ATTRIBUTE_READONLY) Fail(path, ERROR_ACCESS_DENIED);
     HANDLE probe = VANEMARK_SYSCALL(CreateFileW)(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe == INVALID_HANDLE_VALUE) Fail(path, GetLastError());
     CloseHandle(probe);
-  } else if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND) {
-    Fail(path, GetLastError());
+  } else if (const DWORD error = GetLastError();
+             error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+    Fail(path, error);
   }
 
   RemoveStaleTemporaries(folder);

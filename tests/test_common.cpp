@@ -82,8 +82,13 @@ int close(int fd) {
 #include "common/fileio.cpp"
 #endif
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/fileio.h"
@@ -188,12 +193,8 @@ TEST_F(SafeWrite, PathsWithNulOrControlCharactersAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::path path = dir_;
-    path += fs::path::preferred_separator;
-    path += c.relative;
-    fs::path shown = dir_;
-    shown += fs::path::preferred_separator;
-    shown += fs::path(c.shown).make_preferred();
+    const fs::path path = dir_ / fs::path(c.relative).make_preferred();
+    const fs::path shown = dir_ / fs::path(c.shown).make_preferred();
     EXPECT_THROW_MSG(WriteFileAtomically(path, "x"), EInOutError, Message(shown, c.reason));
     EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{});
   }
