@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -27,6 +29,14 @@ struct Fault {
   int error = 0;
 };
 Fault fault;
+// What happens just before the `nth` call of `call`: what another process
+// might do at that moment.
+struct Meanwhile {
+  std::string call;
+  int nth = 0;
+  std::function<void()> action;
+};
+Meanwhile meanwhile;
 // Unnamed files refused as by a file system that has none; such refusals
 // are not counted, so the numbering is the same either way.
 bool noUnnamedFiles = false;
@@ -34,12 +44,14 @@ std::map<std::string, int> calls;
 
 void Reset() {
   fault = Fault{};
+  meanwhile = Meanwhile{};
   noUnnamedFiles = false;
   calls.clear();
 }
 
 bool Fails(const char* call) {
   const int n = ++calls[call];
+  if (meanwhile.call == call && meanwhile.nth == n) meanwhile.action();
   if (fault.call == call && fault.nth == n) {
     errno = fault.error;
     return true;
@@ -424,22 +436,43 @@ TEST_F(SafeWrite, KilledWritersLeaveNoLitter) {
   }
 }
 
+// A writer that cleans up comes between creating a named temporary file
+// and locking it, takes the file for a stale one and removes it: the write
+// takes another name and succeeds.
+TEST_F(SafeWrite, ANewFileRemovedBeforeItIsLockedIsReplacedByAnother) {
+  seam::noUnnamedFiles = true;
+  seam::meanwhile = {"flock", 1, [&] {
+                       for (const std::string& name : FolderEntries(dir_)) {
+                         if (name.rfind(".vanemark-", 0) == 0) fs::remove(dir_ / name);
+                       }
+                     }};
+  WriteFileAtomically(dir_ / "a.plt", "new");
+  EXPECT_EQ(ReadFile(dir_ / "a.plt"), "new");
+  EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"a.plt"});
+  EXPECT_EQ(seam::calls["open"], 2) << "no second name was taken";
+}
+
 // Two writers into one folder at once: neither takes the other's file for
-// a stale one, so neither ever fails.
+// a stale one, so neither ever fails, and nothing is left.
 TEST_F(SafeWrite, WritersAtOnceLeaveEachOtherAlone) {
   for (bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
     seam::noUnnamedFiles = !unnamed;
-    const ChildResult other = RunInChild([&] {
-      std::string errors;
-      for (int i = 0; i < 150 && errors.empty(); ++i) errors = WriteError(dir_ / "theirs.plt", "theirs");
-      return errors;
-    });
-    std::string errors;
-    for (int i = 0; i < 150 && errors.empty(); ++i) errors = WriteError(dir_ / "ours.plt", "ours");
-    EXPECT_EQ(errors, "");
-    ASSERT_TRUE(other.finished) << other.failure;
-    EXPECT_EQ(other.text, "");
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      for (int i = 0; i < 200; ++i) {
+        if (!WriteError(dir_ / "theirs.plt", "theirs").empty()) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    std::string error;
+    for (int i = 0; i < 200 && error.empty(); ++i) error = WriteError(dir_ / "ours.plt", "ours");
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+    EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"ours.plt", "theirs.plt"}));
   }
 }
 #endif
