@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the coordinate readers, the settings record reader and the track
-# file writer with clang's libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Fuzzes the coordinate readers and writers, the settings record reader,
+# the track file writer and the map click callback with clang's libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 #   ./fuzz.sh           ten million inputs for each target
 #   ./fuzz.sh --smoke   twenty seconds for each target (CI)
 # A crash leaves its input in build-fuzz/artifacts/ and fails the run.
@@ -22,7 +22,7 @@ build-fuzz/fuzz/make_seeds "$seeds"
 mkdir -p build-fuzz/artifacts
 
 status=0
-for target in parse settings trackline; do
+for target in parse settings trackline coordtext click; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   log=build-fuzz/$target.log

@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace vanemark {
 
@@ -33,6 +37,18 @@ std::array<tPosition, 8> ArrowOutline(const tPosition& tip, int32_t heading, int
     points[i + 1] = direct.EndPos;
   }
   return points;
+}
+
+ERangeError::ERangeError(const std::string& message) : std::runtime_error(message) {}
+
+void CheckArrowTip(const tPosition& tip) {
+  // Written so that a NaN fails the test as well.
+  if (!(std::fabs(tip.Lat) <= 90)) {
+    throw ERangeError("The arrow's tip latitude must lie between -90 and 90 degrees");
+  }
+  if (!(std::fabs(tip.Lon) <= 180)) {
+    throw ERangeError("The arrow's tip longitude must lie between -180 and 180 degrees");
+  }
 }
 
 std::string CommasToBars(const std::string& text) {
@@ -81,10 +97,20 @@ long double DayCount(const tLocalTime& time) {
 
 namespace {
 
-// printf "%W.Pf" with the full stop whatever the locale.
+// printf "%W.Pf" with the full stop whatever the locale, for any value:
+// the largest long double has 4933 integer digits.
 std::string Fixed(long double value, int width, int decimals) {
-  char buf[128];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  char small[128];
+  std::vector<char> large;
+  char* buf = small;
+  auto res = std::to_chars(small, small + sizeof small, value, std::chars_format::fixed, decimals);
+  if (res.ec == std::errc::value_too_large) {
+    large.resize(static_cast<size_t>(std::numeric_limits<long double>::max_exponent10 + decimals + 16));
+    buf = large.data();
+    res = std::to_chars(buf, buf + large.size(), value, std::chars_format::fixed, decimals);
+  }
+  // Nothing is left that could fail; were it to, its buffer holds nothing.
+  if (res.ec != std::errc()) throw std::length_error("a number too long to write");
   std::string text;
   // Some C++ libraries (MinGW's) write long doubles through the C library,
   // which puts in the C locale's decimal separator: whatever stands between
@@ -134,6 +160,7 @@ void AddLine(std::string& file, const std::string& line) {
 void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
                      int32_t fillStyle, int32_t colour, const std::string& description,
                      const std::filesystem::path& path, const std::function<tLocalTime()>& clock) {
+  CheckArrowTip(position);
   const tArrowTrack arrow{.Tip = position,
                           .Length = length,
                           .Heading = heading,

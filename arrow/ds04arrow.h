@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "common/fileio.h"
@@ -33,6 +34,21 @@ namespace vanemark {
 // throws.
 std::array<tPosition, 8> ArrowOutline(const tPosition& tip, int32_t heading, int32_t length,
                                       int32_t ellipsoid);
+
+// A tip that is no position on the globe. what() is the message for the
+// error box (see CheckArrowTip).
+class ERangeError : public std::runtime_error {
+ public:
+  explicit ERangeError(const std::string& message);
+};
+
+// Throws ERangeError unless `tip` is a position on the globe: a latitude
+// within -90..90 and a longitude within -180..180, both ends included,
+// neither of them NaN. The messages, the latitude checked first:
+//   "The arrow's tip latitude must lie between -90 and 90 degrees"
+//   "The arrow's tip longitude must lie between -180 and 180 degrees"
+// Every writer of an arrow's file calls it before it writes anything.
+void CheckArrowTip(const tPosition& tip);
 
 // A copy of `text` with every comma (0x2C) replaced by a bar (0x7C), so
 // that a description cannot split the comma-separated track line.
@@ -74,17 +90,24 @@ struct tArrowTrack {
 // characters. Each point line carries the day count of `clock` as that line
 // is written and the date and time text of the instant the writer started.
 //
-// The file appears whole or not at all: it is written to a temporary file
-// beside `path`, flushed to disk and renamed over it, so a failure leaves
-// any earlier file at `path` as it was. Throws EInOutError when the folder
-// is missing, the path is a folder, the name is not allowed, access is
-// refused or the disk fills up.
+// A tip that CheckArrowTip refuses throws its ERangeError before anything
+// is written.
+//
+// The file appears whole or not at all, through WriteFileAtomically: a
+// failure leaves any earlier file at `path` as it was. Throws EInOutError
+// when the folder is missing, the path is a folder or no regular file, the
+// path holds a NUL or its file name a control character, the name is not
+// allowed, access is refused (a read-only file included) or the disk fills
+// up.
 void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
                      int32_t fillStyle, int32_t colour, const std::string& description,
                      const std::filesystem::path& path,
                      const std::function<tLocalTime()>& clock = LocalNow);
 
-// The bytes WriteArrowTrack writes for `arrow`, without writing them.
+// The bytes WriteArrowTrack writes for `arrow`, without writing them. Any
+// tip goes through, even one that CheckArrowTip refuses: each number is
+// written whole (1e300 with all its digits, "nan", "inf"), and a line
+// longer than 250 characters is cut there as every line is.
 std::string ArrowTrackText(const tArrowTrack& arrow, const std::function<tLocalTime()>& clock);
 
 // Days since 1899-12-30 00:00 with the time of day as the fraction, as the

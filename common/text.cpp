@@ -6,6 +6,23 @@
 
 namespace vanemark {
 
+namespace {
+
+#ifndef _WIN32
+// The length of the UTF-8 character that `first` begins; 0 for a byte that
+// begins none (a continuation byte, or 0xF8 and above).
+size_t Utf8Length(unsigned char first) {
+  if (first < 0x80) return 1;
+  if (first < 0xC0) return 0;
+  if (first < 0xE0) return 2;
+  if (first < 0xF0) return 3;
+  if (first < 0xF8) return 4;
+  return 0;
+}
+#endif
+
+}  // namespace
+
 std::string TrimControls(const std::string& text) {
   size_t begin = 0;
   size_t end = text.size();
@@ -26,10 +43,15 @@ std::string CutText(const std::string& text, size_t maxBytes) {
   }
   return text.substr(0, end);
 #else
-  // UTF-8: back off over continuation bytes to the start of a character.
-  size_t end = maxBytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+  // UTF-8: a character is at most four bytes, so its lead byte stands at
+  // most three continuation bytes before the cut. Only a lead byte whose
+  // character runs past the cut moves the cut back; continuation bytes
+  // without one are bytes like any other and stay.
+  const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+  size_t lead = maxBytes;
+  for (int back = 0; back < 3 && lead > 0 && (byte(lead) & 0xC0) == 0x80; ++back) --lead;
+  if (lead < maxBytes && Utf8Length(byte(lead)) > maxBytes - lead) return text.substr(0, lead);
+  return text.substr(0, maxBytes);
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arrow/ds04arrow.h"
+#include "support/samples.h"
 
 using namespace vanemark;
 
@@ -38,13 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           .FillStyle = fillStyle,
                           .Colour = colour,
                           .Description = description};
-  const std::string file = ArrowTrackText(arrow, [] { return tLocalTime{2005, 12, 13, 14, 30, 15, 0}; });
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(file.substr(start, end - start));
-  }
-  if (start != file.size() || lines.size() != 14) __builtin_trap();
+  const std::string file = ArrowTrackText(arrow, SampleClock);
+  bool complete = false;
+  const std::vector<std::string> lines = SplitCrLf(file, &complete);
+  if (!complete || lines.size() != 14) __builtin_trap();
 
   // Commas in the description became bars, so the commas are the separators.
   const std::string& track = lines[4];

@@ -221,6 +221,15 @@ std::string Hemisphere(int32_t axis, double& value) {
   return negative ? " W" : " E";
 }
 
+// Whole degrees are truncated into a 64-bit integer, so a value of 2^63
+// or more in magnitude (or none at all) has no digits to write.
+bool HasDigits(double value) { return std::isfinite(value) && std::fabs(value) < 0x1p63; }
+
+// The layout of a form with a hyphen for every digit.
+std::string NoDigits(int32_t axis, const std::string& latitudeLayout, const std::string& suffix) {
+  return (axis == kAxisLatitude ? latitudeLayout : "-" + latitudeLayout) + suffix;
+}
+
 std::string DegreePrefix(int32_t axis, std::string text) {
   if (text.size() > 1 && text[1] == kDegree) text.insert(0, 1, '0');
   if (text.size() > 2 && text[2] == kDegree && axis == kAxisLongitude) text.insert(0, 1, '0');
@@ -231,12 +240,14 @@ std::string DegreePrefix(int32_t axis, std::string text) {
 
 std::string FormatDD(int32_t axis, double value) {
   const std::string suffix = Hemisphere(axis, value);
+  if (!HasDigits(value)) return NoDigits(axis, std::string("--.-----") + kDegree, suffix);
   const int width = axis == kAxisLatitude ? 8 : 9;
   return ZeroFill(FixedText(value, width, 5) + kDegree + suffix);
 }
 
 std::string FormatDMM(int32_t axis, double value) {
   const std::string suffix = Hemisphere(axis, value);
+  if (!HasDigits(value)) return NoDigits(axis, std::string("--") + kDegree + " --.-----'", suffix);
   const double x = value;
   const int64_t degrees = static_cast<int64_t>(x);
   const double minutes = static_cast<double>((ld{x} - degrees) * 60);
@@ -246,6 +257,7 @@ std::string FormatDMM(int32_t axis, double value) {
 
 std::string FormatDMS(int32_t axis, double value) {
   const std::string suffix = Hemisphere(axis, value);
+  if (!HasDigits(value)) return NoDigits(axis, std::string("--") + kDegree + " --' --.---\"", suffix);
   const double x = value;
   const double D = static_cast<double>(static_cast<int64_t>(x));
   const double M = static_cast<double>(static_cast<int64_t>((ld{x} - D) * 60));

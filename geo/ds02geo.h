@@ -82,7 +82,24 @@ constexpr int32_t kAxisLongitude = 2;
 //   FormatDMM(1, 5.99999999)    "05\xB0 60.00000' N"  (no carry into degrees)
 //   FormatDMS(2, 18.4)          "018\xB0 23' 60.000\" E" (no carry into minutes)
 //
-// Never fail.
+// Larger values widen the fields, as long as their whole degrees fit the
+// 64-bit integer they are truncated into:
+//   FormatDD(1, 123.4)          "123.40000\xB0 N"
+//   FormatDMS(2, -1000)         "1000\xB0 00' 00.000\" W"
+//   FormatDD(1, 0x1p63 - 1024)  "9223372036854774780.00000\xB0 N" (18 digits kept)
+// A value that is not finite, or 2^63 (about 9.2e18) or more in magnitude,
+// has no digits: every digit of the form's layout is a hyphen, and the
+// letter follows the sign as always (a NaN counts as zero or more). The
+// readers refuse these texts.
+//   FormatDD(1, NaN)            "--.-----\xB0 N"
+//   FormatDD(2, -infinity)      "---.-----\xB0 W"
+//   FormatDD(1, -0x1p63)        "--.-----\xB0 S"
+//   FormatDMM(1, infinity)      "--\xB0 --.-----' N"
+//   FormatDMM(2, 1e19)          "---\xB0 --.-----' E"
+//   FormatDMS(1, -1e300)        "--\xB0 --' --.---\" S"
+//   FormatDMS(2, -NaN)          "---\xB0 --' --.---\" E"
+//
+// Never fail, never throw, for any double.
 std::string FormatDD(int32_t axis, double value);
 std::string FormatDMM(int32_t axis, double value);
 std::string FormatDMS(int32_t axis, double value);

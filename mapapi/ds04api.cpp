@@ -1,5 +1,6 @@
 #include "mapapi/ds04api.h"
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -27,6 +28,8 @@ void VANEMARK_STDCALL MapDblClickCallback(const char* const* eventName, int32_t 
                                           uint32_t tail3) {
   if (eventName == nullptr || *eventName == nullptr) return;
   if (std::strcmp(*eventName, kDoubleClickEvent) != 0) return;
+  // Written so that a NaN fails the test as well.
+  if (!(std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) return;
   tMapClick click;
   click.Lat = lat;
   click.Lon = lon;

@@ -38,9 +38,13 @@ struct tMapClickSnapshot {
 
 // The callback the library calls for map events: 48 bytes of arguments on
 // 32-bit Windows (4 + 4 + 4 + 8 + 8 + 4 + 16). Only the event name
-// "map_dblclick", byte for byte, is taken; every field of the click is then
-// overwritten. Any other name, or a null pointer where the name or its
-// address should be, changes nothing. May be called on any thread.
+// "map_dblclick", byte for byte, is taken, and only with a position on the
+// globe: a latitude within -90..90 and a longitude within -180..180, both
+// ends included. Then every field of the click is overwritten. Any other
+// name, a null pointer where the name or its address should be, or a
+// coordinate that is NaN, infinite or beyond those ranges changes nothing:
+// a value from another program is not trusted to be a position. May be
+// called on any thread.
 void VANEMARK_STDCALL MapDblClickCallback(const char* const* eventName, int32_t extra1, int32_t extra2,
                                           double lat, double lon, const uint32_t* extra3,
                                           uint32_t tail0, uint32_t tail1, uint32_t tail2,

@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,11 +62,51 @@ std::string ProgramDirText(const std::filesystem::path& programFolder) {
   return CutText(text, kProgramDirCapacity);
 }
 
-std::FILE* OpenForReading(const std::filesystem::path& path) {
+// Passes a failure on; an empty reporter takes it silently.
+void Tell(const ErrorReporter& report, const std::string& message) {
+  if (report) report(message);
+}
+
+// Opens the settings file for reading, but only a regular file: a FIFO
+// would wait for a writer for ever, and a device or a socket holds no
+// settings. Gives nullptr with `problem` empty when there is no file, and
+// with the reason when there is one that can't be read.
+std::FILE* OpenForReading(const std::filesystem::path& path, std::string& problem) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return nullptr;
+  if (!error && status.type() == std::filesystem::file_type::directory) {
+    problem = std::strerror(EISDIR);
+    return nullptr;
+  }
+  if (!error && status.type() != std::filesystem::file_type::regular) {
+    problem = "it is not a regular file";
+    return nullptr;
+  }
 #ifdef _WIN32
-  return _wfopen(path.c_str(), L"rb");
+  std::FILE* file = _wfopen(path.c_str(), L"rb");
+  if (file == nullptr) problem = std::strerror(errno);
+  return file;
 #else
-  return std::fopen(path.c_str(), "rb");
+  // Without blocking, and checked again once open, in case a FIFO was put
+  // there since.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) problem = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    problem = S_ISDIR(opened.st_mode) ? std::strerror(EISDIR) : "it is not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    problem = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
 #endif
 }
 
@@ -191,9 +232,10 @@ void LoadSettings(tConfig& config, const std::filesystem::path& programFolder, c
   config = tConfig{};
   config.ProgramDir = ProgramDirText(programFolder);
   const std::filesystem::path path = SettingsPath(programFolder);
-  std::FILE* file = OpenForReading(path);
+  std::string problem;
+  std::FILE* file = OpenForReading(path, problem);
   if (file == nullptr) {
-    if (errno != ENOENT) report("Cannot read file " + Quoted(path) + ": " + std::strerror(errno));
+    if (!problem.empty()) Tell(report, "Cannot read file " + Quoted(path) + ": " + problem);
     return;
   }
   Record record{};
@@ -201,10 +243,10 @@ void LoadSettings(tConfig& config, const std::filesystem::path& programFolder, c
   const int readError = std::ferror(file) ? errno : 0;
   std::fclose(file);
   if (readError != 0) {
-    report("Cannot read file " + Quoted(path) + ": " + std::strerror(readError));
+    Tell(report, "Cannot read file " + Quoted(path) + ": " + std::strerror(readError));
   } else if (got < record.size()) {
-    report("Cannot read file " + Quoted(path) + ": it holds " + std::to_string(got) +
-           " bytes where settings need " + std::to_string(kConfigSize));
+    Tell(report, "Cannot read file " + Quoted(path) + ": it holds " + std::to_string(got) +
+                     " bytes where settings need " + std::to_string(kConfigSize));
   } else {
     config = DecodeConfig(record);
   }
@@ -217,8 +259,8 @@ void SaveSettings(tConfig& config, const std::filesystem::path& programFolder, c
     MakeSettingsFolder(SettingsPath(programFolder).parent_path());
     WriteFileAtomically(SettingsPath(programFolder),
                         std::string(reinterpret_cast<const char*>(record.data()), record.size()));
-  } catch (const EInOutError& e) {
-    report(e.what());
+  } catch (const std::exception& e) {
+    Tell(report, e.what());
   }
 }
 

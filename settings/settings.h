@@ -50,7 +50,7 @@ tConfig DecodeConfig(const std::array<uint8_t, kConfigSize>& bytes);
 // folder); empty if the system can't tell.
 std::filesystem::path ProgramFolder();
 
-// Receives the text of a failure, for an error box.
+// Receives the text of a failure, for an error box. An empty one drops it.
 using ErrorReporter = std::function<void(const std::string& message)>;
 
 // Fills `config` from the settings file (SettingsPath) of the program in
@@ -58,14 +58,20 @@ using ErrorReporter = std::function<void(const std::string& message)>;
 // separator, cut to 128 bytes) first.
 // A missing file is silent; a file that can't be opened or holds fewer than
 // 340 bytes is reported through `report`, and `config` stays as for a
-// missing file. Only the first 340 bytes are read. Never throws.
+// missing file. Only a regular file is opened: anything else at the path
+// (a FIFO, which would block the start for ever, a device, a socket) is
+// reported as "Cannot read file "<path>": it is not a regular file", a
+// folder with the system's "Is a directory". Only the first 340 bytes are
+// read. Never throws.
 void LoadSettings(tConfig& config, const std::filesystem::path& programFolder, const ErrorReporter& report);
 
 // Writes `config` to the settings file (SettingsPath) of the program in
 // `programFolder`, making the file's folder when missing, after setting
-// ProgramDir as LoadSettings does. The old file is replaced only by a whole
-// new one: a failure is reported through `report` and leaves it as it was.
-// Never throws.
+// ProgramDir as LoadSettings does, through WriteFileAtomically. The old
+// file is replaced only by a whole new one: a failure (a full disk, a
+// read-only file or folder, no regular file at the path) is reported
+// through `report` with WriteFileAtomically's message and leaves it as it
+// was. Never throws.
 void SaveSettings(tConfig& config, const std::filesystem::path& programFolder, const ErrorReporter& report);
 
 // Where the settings file of the program in `programFolder` lives:

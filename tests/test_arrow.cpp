@@ -5,20 +5,17 @@
 #ifdef VANEMARK_ORACLE
 #include <GeographicLib/Geodesic.hpp>
 #endif
-#ifndef _WIN32
-#include <sys/mount.h>
-#include <unistd.h>
-#endif
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "locale_guard.h"
-#include "temp_folder.h"
+#include "support/fixtures.h"
 
 namespace vanemark {
 namespace {
@@ -30,7 +27,7 @@ const std::string kDeg = "\xB0";
 // Six decimals, through the C library's printf in the "C" locale: an
 // independent reference for the file's "%11.6f".
 std::string Six(long double value) {
-  char buf[64];
+  char buf[5000];  // the largest long double has 4933 digits
   std::snprintf(buf, sizeof buf, "%11.6Lf", value);
   return buf;
 }
@@ -161,16 +158,11 @@ TEST(DayCount, DaysSince30December1899) {
 // The file
 
 std::vector<std::string> Lines(const std::string& file) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(file.substr(start, end - start));
-  }
-  EXPECT_EQ(start, file.size()) << "bytes after the last CR LF";
+  bool complete = false;
+  std::vector<std::string> lines = SplitCrLf(file, &complete);
+  EXPECT_TRUE(complete) << "bytes after the last CR LF";
   return lines;
 }
-
-tLocalTime FixedClock() { return {2005, 12, 13, 14, 30, 15, 0}; }
 
 class TrackFile : public TempFolderTest {
  protected:
@@ -178,17 +170,14 @@ class TrackFile : public TempFolderTest {
                     int32_t length = 1000) {
     const fs::path path = dir_ / "arrow.plt";
     WriteArrowTrack({-33.9L, 18.4L}, length, heading, 0, fillStyle, colour, description, path,
-                    FixedClock);
+                    SampleClock);
     return ReadFile(path);
   }
 
   // Nothing but the named files remains in the folder: no temporary files.
   void ExpectOnly(std::vector<std::string> names) {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(found, names);
+    EXPECT_EQ(FolderEntries(dir_), names);
   }
 };
 
@@ -242,7 +231,7 @@ TEST_F(TrackFile, PointLineLayout) {
   // A longitude that fills all eleven characters, and a segment code of 1
   // on the tip only.
   const fs::path path = dir_ / "west.plt";
-  WriteArrowTrack({47.5L, -122.123456L}, 500, 90, 0, 0, 255, "w", path, FixedClock);
+  WriteArrowTrack({47.5L, -122.123456L}, 500, 90, 0, 0, 255, "w", path, SampleClock);
   const auto lines = Lines(ReadFile(path));
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[6], "  47.500000,-122.123456,1, -777.0,38699.6043403, 13-Dec-05, 14:30:15");
@@ -271,6 +260,59 @@ TEST_F(TrackFile, ReplacesAnExistingFile) {
   ExpectOnly({"arrow.plt"});
 }
 
+// A tip that is no position on the globe is refused before anything is
+// written; the ends of the ranges are positions.
+TEST_F(TrackFile, TipOffTheGlobeIsRefused) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const std::string latitude = "The arrow's tip latitude must lie between -90 and 90 degrees";
+  const std::string longitude = "The arrow's tip longitude must lie between -180 and 180 degrees";
+  struct Case {
+    const char* name;
+    tPosition tip;
+    std::string message;  // empty: written
+  } cases[] = {
+      {"NaN latitude", {nan, 18.4L}, latitude},
+      {"infinite longitude", {-33.9L, inf}, longitude},
+      {"past the north pole", {90.000001L, 0}, latitude},
+      {"far south", {-1e300L, 0}, latitude},
+      {"past the date line", {0, 180.000001L}, longitude},
+      {"both wrong names the latitude", {91, -181}, latitude},
+      {"the south pole on the date line", {-90, -180}, ""},
+      {"the north pole", {90, 180}, ""},
+  };
+  const fs::path path = dir_ / "arrow.plt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path, "earlier");
+    if (c.message.empty()) {
+      WriteArrowTrack(c.tip, 1000, 0, 0, 0, 255, "d", path, SampleClock);
+      EXPECT_EQ(Lines(ReadFile(path)).size(), 14u);
+    } else {
+      EXPECT_THROW_MSG(WriteArrowTrack(c.tip, 1000, 0, 0, 0, 255, "d", path, SampleClock), ERangeError,
+                       c.message);
+      EXPECT_EQ(ReadFile(path), "earlier");
+      EXPECT_THROW_MSG(CheckArrowTip(c.tip), ERangeError, c.message);
+    }
+    ExpectOnly({"arrow.plt"});
+  }
+}
+
+// The text for any tip, even one the writer would refuse, holds each
+// number whole: as printf writes it, cut only where the line is cut.
+TEST(ArrowTrackText, NumbersOfAnySizeAreWrittenWhole) {
+  for (long double lat : {1e300L, -1e300L, std::numeric_limits<long double>::max(),
+                          std::numeric_limits<long double>::infinity()}) {
+    SCOPED_TRACE(Six(lat).substr(0, 20));
+    const std::string text =
+        ArrowTrackText({.Tip = {lat, 18.4L}, .Length = 1000, .Description = "d"}, SampleClock);
+    const std::string line = Lines(text).at(6);
+    const std::string expected =
+        (Six(lat) + ",  18.400000,1, -777.0,38699.6043403, 13-Dec-05, 14:30:15").substr(0, 250);
+    EXPECT_EQ(line, expected);
+  }
+}
+
 TEST_F(TrackFile, SameBytesUnderADecimalCommaLocale) {
   const std::string plain = Write(45, 0, 255, "Arrow pointing 45" + kDeg);
   LocaleGuard german;
@@ -281,15 +323,11 @@ TEST_F(TrackFile, SameBytesUnderADecimalCommaLocale) {
 // The error names the path, then the system's reason: its exact words on
 // Linux; on Windows they vary with the system's language, so its code.
 void ExpectFailure(const EInOutError& e, const fs::path& path, const char* reason, int windowsCode) {
-  const std::string prefix = "Cannot write file \"" + path.string() + "\": ";
+  ExpectFileMessage(e.what(), "Cannot write file", path, reason);
 #ifdef _WIN32
-  (void)reason;
-  EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix);
-  EXPECT_GT(std::string(e.what()).size(), prefix.size());
   EXPECT_EQ(e.code(), windowsCode);
 #else
   (void)windowsCode;
-  EXPECT_EQ(std::string(e.what()), prefix + reason);
 #endif
 }
 
@@ -316,20 +354,35 @@ TEST_F(TrackFile, FailuresKeepTheEarlierFile) {
   ExpectOnly({"taken"});
 }
 
-#ifndef _WIN32
+// A NUL would cut the path short, so that another file than the one named
+// is written; a control character in the name is refused as well.
+TEST_F(TrackFile, PathsWithNulOrControlCharactersAreRefused) {
+  using namespace std::string_literals;
+  const std::string folder = dir_.string() + static_cast<char>(fs::path::preferred_separator);
+  struct Case {
+    std::string name;
+    std::string shown;
+    std::string reason;
+  } cases[] = {
+      {"a\0b.plt"s, "a?b.plt", "the path holds a NUL character"},
+      {"arrow\x01.plt", "arrow?.plt", "the file name holds a control character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_THROW_MSG(WriteArrowTrack({-33.9L, 18.4L}, 1000, 0, 0, 0, 255, "d", fs::path(folder + c.name)),
+                     EInOutError, "Cannot write file \"" + folder + c.shown + "\": " + c.reason);
+    ExpectOnly({});
+  }
+}
+
 TEST_F(TrackFile, FullDiskKeepsTheEarlierFile) {
   const fs::path small = dir_ / "small";
   fs::create_directory(small);
-  if (::geteuid() != 0 || ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=8k") != 0) {
-    GTEST_SKIP() << "needs root to mount a small tmpfs";
-  }
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{small};
+  const SmallDisk disk(small, 8192);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
 
   const fs::path path = small / "arrow.plt";
-  WriteArrowTrack({-33.9L, 18.4L}, 1000, 0, 0, 0, 255, "earlier", path, FixedClock);
+  WriteArrowTrack({-33.9L, 18.4L}, 1000, 0, 0, 0, 255, "earlier", path, SampleClock);
   const std::string earlier = ReadFile(path);
   {
     // Fill what is left of the file system.
@@ -338,20 +391,14 @@ TEST_F(TrackFile, FullDiskKeepsTheEarlierFile) {
     for (int i = 0; i < 64 && fill; ++i) fill.write(block.data(), block.size()), fill.flush();
   }
   try {
-    WriteArrowTrack({-33.9L, 18.4L}, 1000, 90, 0, 0, 255, "later", path, FixedClock);
+    WriteArrowTrack({-33.9L, 18.4L}, 1000, 90, 0, 0, 255, "later", path, SampleClock);
     ADD_FAILURE() << "no error on a full disk";
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + path.string() + "\": No space left on device");
   }
   EXPECT_EQ(ReadFile(path), earlier);
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(small)) left.push_back(entry.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"arrow.plt", "fill"}));
+  EXPECT_EQ(FolderEntries(small), (std::vector<std::string>{"arrow.plt", "fill"}));
 }
-
-
-#endif
 
 #ifdef VANEMARK_GPSBABEL
 // gpsbabel, a reader we did not write, sees one track of eight points with

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "fake_ozi.h"
+#include "support/samples.h"
 #include "recording_messages.h"
 #include "ui/dd99dir.h"
 #include "ui/fhelp.h"

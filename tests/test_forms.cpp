@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "fake_ozi.h"
-#include "temp_folder.h"
+#include "support/fixtures.h"
 
 namespace vanemark {
 namespace {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "fake_ozi.h"
+#include "support/samples.h"
 #include "recording_messages.h"
 
 using namespace vanemark;
@@ -22,13 +23,6 @@ namespace {
 
 QString L1(const char* latin1) { return QString::fromLatin1(latin1); }
 std::string S(const QString& text) { return text.toLatin1().toStdString(); }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void WriteConfig(const fs::path& folder, const tConfig& config, size_t bytes = kConfigSize) {
   const auto record = EncodeConfig(config);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "fake_ozi.h"
+#include "support/fixtures.h"
 
 namespace vanemark {
 namespace {
@@ -23,14 +25,7 @@ class MapClickTest : public ::testing::Test {
 TEST_F(MapClickTest, StoresEveryFieldOfADoubleClick) {
   const char* name = "map_dblclick";
   Call(&name, -33.9, 18.4);
-  const tMapClickSnapshot got = GetMapClick();
-  EXPECT_EQ(got.Count, 1u);
-  EXPECT_EQ(got.Click.Lat, -33.9);
-  EXPECT_EQ(got.Click.Lon, 18.4);
-  EXPECT_EQ(got.Click.Extra1, 11);
-  EXPECT_EQ(got.Click.Extra2, 22);
-  EXPECT_EQ(got.Click.Extra3, 0xDEADBEEFu);
-  EXPECT_EQ(got.Click.ExtraTail, (std::array<uint32_t, 4>{1, 2, 3, 4}));
+  ExpectClick(GetMapClick(), 1, {-33.9, 18.4, 11, 22, 0xDEADBEEF, {1, 2, 3, 4}});
 }
 
 TEST_F(MapClickTest, OnlyTheExactEventNameCounts) {
@@ -45,6 +40,40 @@ TEST_F(MapClickTest, OnlyTheExactEventNameCounts) {
   Call(&null, 10, 20);
   Call(nullptr, 10, 20);
   EXPECT_EQ(GetMapClick().Count, 0u);
+}
+
+// A click is a position only when both coordinates are finite and on the
+// globe; anything else the library sends leaves the last click as it was.
+TEST_F(MapClickTest, OnlyPositionsOnTheGlobeAreTaken) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const char* name = "map_dblclick";
+  struct Case {
+    const char* name;
+    double lat, lon;
+    bool taken;
+  } cases[] = {
+      {"NaN latitude", nan, 18.4, false},
+      {"NaN longitude", -33.9, nan, false},
+      {"infinite latitude", inf, 0, false},
+      {"minus infinite longitude", 0, -inf, false},
+      {"latitude past the pole", 90.000001, 0, false},
+      {"longitude past the date line", 0, -180.000001, false},
+      {"huge", 1e300, -1e300, false},
+      {"the north pole", 90, 0, true},
+      {"the south pole on the date line", -90, -180, true},
+      {"east of the date line", 12, 180, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMapClick();
+    Call(&name, -33.9, 18.4);
+    Call(&name, c.lat, c.lon);
+    const tMapClickSnapshot got = GetMapClick();
+    EXPECT_EQ(got.Count, c.taken ? 2u : 1u);
+    EXPECT_EQ(got.Click.Lat, c.taken ? c.lat : -33.9);
+    EXPECT_EQ(got.Click.Lon, c.taken ? c.lon : 18.4);
+  }
 }
 
 TEST_F(MapClickTest, TheSecondClickReplacesTheFirst) {
@@ -62,7 +91,7 @@ TEST_F(MapClickTest, TheSecondClickReplacesTheFirst) {
 TEST_F(MapClickTest, ClicksFromAnotherThreadArriveAsPairs) {
   std::thread library([] {
     const char* name = "map_dblclick";
-    for (int i = 1; i <= 20000; ++i) Call(&name, i, -i);
+    for (int i = 1; i <= 20000; ++i) Call(&name, i / 1000.0, -i / 1000.0);
   });
   for (int i = 0; i < 20000; ++i) {
     const tMapClick click = GetMapClick().Click;
@@ -70,7 +99,7 @@ TEST_F(MapClickTest, ClicksFromAnotherThreadArriveAsPairs) {
   }
   library.join();
   EXPECT_EQ(GetMapClick().Count, 20000u);
-  EXPECT_EQ(GetMapClick().Click.Lat, 20000.0);
+  EXPECT_EQ(GetMapClick().Click.Lat, 20.0);
 }
 
 TEST(OziApi, WithoutOziExplorerNothingIsFoundOrLoaded) {

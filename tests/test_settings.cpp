@@ -5,6 +5,7 @@
 #ifndef _WIN32
 #include <pwd.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -12,8 +13,7 @@
 #include <fstream>
 #include <optional>
 
-#include "temp_folder.h"
-#include <sstream>
+#include "support/fixtures.h"
 
 namespace vanemark {
 namespace {
@@ -26,20 +26,8 @@ std::string WithSeparator(const fs::path& folder) {
   return folder.string() + static_cast<char>(fs::path::preferred_separator);
 }
 
-tConfig Sample() {
-  tConfig c;
-  c.ProgramDir = "/opt/vanemark/";
-  c.TrackDir = "/home/ann/maps";
-  c.TrackFileName = "arrow.plt";
-  c.LatLonFormat = 2;
-  c.ArrowLength = -1000;
-  c.ArrowHeading = 0x01020304;
-  c.AutoLoad = 1;
-  return c;
-}
-
 TEST(ConfigRecord, BytesAtTheirOffsets) {
-  const Record r = EncodeConfig(Sample());
+  const Record r = EncodeConfig(SampleConfig());
   auto text = [&](size_t at) { return std::string(reinterpret_cast<const char*>(&r[at + 1]), r[at]); };
   EXPECT_EQ(r[0], 14);
   EXPECT_EQ(text(0), "/opt/vanemark/");
@@ -56,7 +44,7 @@ TEST(ConfigRecord, BytesAtTheirOffsets) {
 }
 
 TEST(ConfigRecord, RoundTrip) {
-  const tConfig back = DecodeConfig(EncodeConfig(Sample()));
+  const tConfig back = DecodeConfig(EncodeConfig(SampleConfig()));
   EXPECT_EQ(back.ProgramDir, "/opt/vanemark/");
   EXPECT_EQ(back.TrackDir, "/home/ann/maps");
   EXPECT_EQ(back.TrackFileName, "arrow.plt");
@@ -67,7 +55,7 @@ TEST(ConfigRecord, RoundTrip) {
 }
 
 TEST(ConfigRecord, DamagedFieldsStayInside) {
-  Record r = EncodeConfig(Sample());
+  Record r = EncodeConfig(SampleConfig());
   r[129] = 200;  // longer than the folder field
   r[258] = 255;
   r[336] = 2;
@@ -101,24 +89,6 @@ TEST(ConfigRecord, ProgramFolderIsWhereTheProgramIs) {
 #endif
 }
 
-// An error that names the path, then the system's reason: its exact words
-// on Linux; on Windows they vary with the system's language.
-void ExpectReport(const std::string& report, const std::string& start, const fs::path& path,
-                  const char* linuxReason) {
-  const std::string prefix = start + " \"" + path.string() + "\": ";
-#ifdef _WIN32
-  (void)linuxReason;
-  EXPECT_EQ(report.substr(0, prefix.size()), prefix);
-  EXPECT_GT(report.size(), prefix.size());
-#else
-  EXPECT_EQ(report, prefix + linuxReason);
-#endif
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 class SettingsFile : public TempFolderTest {
  protected:
   ErrorReporter Recorder() {
@@ -130,7 +100,7 @@ class SettingsFile : public TempFolderTest {
 };
 
 TEST_F(SettingsFile, MissingFileIsSilentAndSaveCreatesIt) {
-  tConfig c = Sample();  // whatever was there, a load starts from empty settings
+  tConfig c = SampleConfig();  // whatever was there, a load starts from empty settings
   LoadSettings(c, dir_, Recorder());
   EXPECT_TRUE(errors_.empty());
   EXPECT_EQ(c.ProgramDir, WithSeparator(dir_));
@@ -144,7 +114,7 @@ TEST_F(SettingsFile, MissingFileIsSilentAndSaveCreatesIt) {
 }
 
 TEST_F(SettingsFile, SaveThenLoad) {
-  tConfig saved = Sample();
+  tConfig saved = SampleConfig();
   SaveSettings(saved, dir_, Recorder());
   EXPECT_EQ(saved.ProgramDir, WithSeparator(dir_));  // set afresh on every save
   tConfig loaded;
@@ -156,7 +126,7 @@ TEST_F(SettingsFile, SaveThenLoad) {
 }
 
 TEST_F(SettingsFile, ShortFileIsReportedAndIgnored) {
-  const Record r = EncodeConfig(Sample());
+  const Record r = EncodeConfig(SampleConfig());
   WriteBytes(File(), std::string(reinterpret_cast<const char*>(r.data()), 200));
   tConfig c;
   LoadSettings(c, dir_, Recorder());
@@ -170,7 +140,7 @@ TEST_F(SettingsFile, ShortFileIsReportedAndIgnored) {
 }
 
 TEST_F(SettingsFile, OnlyTheFirstRecordOfALongerFileIsRead) {
-  const Record r = EncodeConfig(Sample());
+  const Record r = EncodeConfig(SampleConfig());
   WriteBytes(File(), std::string(reinterpret_cast<const char*>(r.data()), r.size()) + std::string(60, 'x'));
   tConfig c;
   LoadSettings(c, dir_, Recorder());
@@ -185,35 +155,39 @@ TEST_F(SettingsFile, UnreadableFileIsReported) {
   tConfig c;
   LoadSettings(c, dir_, Recorder());
   ASSERT_EQ(errors_.size(), 1u);
-  ExpectReport(errors_[0], "Cannot read file", File(), "Is a directory");
+  ExpectFileMessage(errors_[0], "Cannot read file", File(), "Is a directory");
+}
+
+TEST_F(SettingsFile, NoReporterMeansNoReport) {
+  WriteBytes(File(), "short");
+  tConfig c = SampleConfig();
+  EXPECT_NO_THROW(LoadSettings(c, dir_, ErrorReporter{}));
+  EXPECT_EQ(c.TrackDir, "");
+  fs::remove(File());
+  fs::create_directory(File());
+  EXPECT_NO_THROW(SaveSettings(c, dir_, ErrorReporter{}));
 }
 
 TEST_F(SettingsFile, FailedSaveIsReportedAndLeavesNoLitter) {
   fs::create_directory(File());
-  tConfig c = Sample();
+  tConfig c = SampleConfig();
   SaveSettings(c, dir_, Recorder());
   ASSERT_EQ(errors_.size(), 1u);
-  ExpectReport(errors_[0], "Cannot write file", File(), "Is a directory");
+  ExpectFileMessage(errors_[0], "Cannot write file", File(), "Is a directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-#ifndef _WIN32
 TEST_F(SettingsFile, FailedSaveKeepsTheOldSettings) {
-  if (::geteuid() != 0 || ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=4k") != 0) {
-    GTEST_SKIP() << "needs root to mount a small tmpfs";
-  }
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{dir_};
+  const SmallDisk disk(dir_, 4096);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
 
-  tConfig old = Sample();
+  tConfig old = SampleConfig();
   SaveSettings(old, dir_, Recorder());
   const std::string before = ReadFile(File());
   ASSERT_EQ(before.size(), 340u);
   WriteBytes(dir_ / "fill", std::string(8192, 'f'));  // the disk is full now
 
-  tConfig changed = Sample();
+  tConfig changed = SampleConfig();
   changed.TrackDir = "/elsewhere";
   SaveSettings(changed, dir_, Recorder());
   ASSERT_EQ(errors_.size(), 1u);
@@ -221,6 +195,52 @@ TEST_F(SettingsFile, FailedSaveKeepsTheOldSettings) {
   EXPECT_EQ(ReadFile(File()), before);
 }
 
+#ifndef _WIN32
+// A FIFO where the settings file should be is neither read (which would
+// wait for a writer for ever) nor replaced: both are reported, and the
+// program goes on with empty settings.
+TEST_F(SettingsFile, AFifoIsNeitherReadNorReplaced) {
+  ASSERT_EQ(::mkfifo(File().c_str(), 0666), 0);
+  const ChildResult result = RunInChild(
+      [&] {
+        tConfig c = SampleConfig();
+        LoadSettings(c, dir_, Recorder());
+        errors_.push_back("track folder \"" + c.TrackDir + "\"");
+        SaveSettings(c, dir_, Recorder());
+        std::string text;
+        for (const std::string& e : errors_) text += e + "\n";
+        return text;
+      },
+      std::chrono::seconds(10));
+  ASSERT_TRUE(result.finished) << result.failure;
+  EXPECT_EQ(result.text, "Cannot read file \"" + File().string() + "\": it is not a regular file\n" +
+                             "track folder \"\"\n" + "Cannot write file \"" + File().string() +
+                             "\": it is not a regular file\n");
+  EXPECT_TRUE(fs::is_fifo(File()));
+}
+
+// A write-protected settings file stays as it is, and the save says why.
+// Root writes any file, so the save runs in a child that has given up root.
+TEST_F(SettingsFile, AReadOnlyFileIsReportedAndKept) {
+  tConfig old = SampleConfig();
+  SaveSettings(old, dir_, Recorder());
+  const std::string before = ReadFile(File());
+  ::chmod(File().c_str(), 0444);
+  ::chmod(dir_.c_str(), 0777);
+  const ChildResult result = RunInChild([&] {
+    if (!BecomeUnprivileged()) return std::string("could not give up root");
+    tConfig changed = SampleConfig();
+    changed.TrackDir = "/elsewhere";
+    SaveSettings(changed, dir_, Recorder());
+    std::string text;
+    for (const std::string& e : errors_) text += e + "\n";
+    return text;
+  });
+  ASSERT_TRUE(result.finished) << result.failure;
+  EXPECT_EQ(result.text, "Cannot write file \"" + File().string() + "\": Permission denied\n");
+  EXPECT_EQ(ReadFile(File()), before);
+  EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{kSettingsFileName});
+}
 #endif
 
 // Where the settings file lives: beside a program unpacked by hand, in the
@@ -346,7 +366,7 @@ TEST_F(SettingsLocation, KeptForTheUserInAFolderThatSaveMakes) {
   const fs::path program = dir_ / "gone";
   const ScopedVariable config("XDG_CONFIG_HOME", (dir_ / "config/deeper").c_str());
   const fs::path file = dir_ / "config/deeper/vanemark/Halocast.Cfg";
-  tConfig saved = Sample();
+  tConfig saved = SampleConfig();
   SaveSettings(saved, program, Recorder());
   EXPECT_TRUE(errors_.empty()) << errors_[0];
   const std::string bytes = ReadFile(file);
@@ -367,7 +387,7 @@ TEST_F(SettingsLocation, KeptForTheUserInAFolderThatSaveMakes) {
 TEST_F(SettingsLocation, FolderThatCannotBeMadeIsReported) {
   WriteBytes(dir_ / "file", "not a folder");
   const ScopedVariable config("XDG_CONFIG_HOME", (dir_ / "file/config").c_str());
-  tConfig c = Sample();
+  tConfig c = SampleConfig();
   SaveSettings(c, dir_ / "gone", Recorder());
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], "Cannot create folder \"" + (dir_ / "file/config").string() + "\": Not a directory");

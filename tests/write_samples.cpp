@@ -5,6 +5,7 @@
 
 #include "arrow/ds04arrow.h"
 #include "settings/settings.h"
+#include "support/samples.h"
 
 using namespace vanemark;
 
@@ -14,19 +15,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  auto clock = [] { return tLocalTime{2005, 12, 13, 14, 30, 15, 0}; };
+  const auto clock = SampleClock;
   try {
     WriteArrowTrack({-33.9L, 18.4L}, 1000, 45, 0, 0, 255, "Arrow pointing 45\xB0", folder / "arrow.plt", clock);
     WriteArrowTrack({47.5L, -122.123456L}, -2500, 359, 0, 12, -123456789, "a,b,c and more than 35 characters",
                     folder / "west.plt", clock);
-    tConfig config;
-    config.ProgramDir = "C:\\Program Files\\Vanemark\\";
-    config.TrackDir = "C:\\maps\\tracks";
-    config.TrackFileName = "arrow.plt";
-    config.LatLonFormat = 1;
-    config.ArrowLength = 1000;
-    config.ArrowHeading = 45;
-    config.AutoLoad = 1;
+    tConfig config = SampleConfig();
     const auto record = EncodeConfig(config);
     WriteFileAtomically(folder / "record.cfg", std::string(reinterpret_cast<const char*>(record.data()), record.size()));
     int failures = 0;

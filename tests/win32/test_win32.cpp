@@ -9,6 +9,7 @@
 
 #include "common/version.h"
 #include "mapapi/ds04api.h"
+#include "support/fixtures.h"
 
 namespace vanemark {
 namespace {
@@ -61,14 +62,7 @@ TEST_F(FakeDll, ClickArrivesWholeWithTheStackBalanced) {
   auto send = Control<int (*)(const char*, double, double)>("fakeSendEvent");
   // 0: our callback removed its 48 bytes of arguments, as the library expects.
   EXPECT_EQ(send("map_dblclick", -33.9, 18.4), 0);
-  const tMapClickSnapshot got = GetMapClick();
-  EXPECT_EQ(got.Count, 1u);
-  EXPECT_EQ(got.Click.Lat, -33.9);
-  EXPECT_EQ(got.Click.Lon, 18.4);
-  EXPECT_EQ(got.Click.Extra1, 11);
-  EXPECT_EQ(got.Click.Extra2, 22);
-  EXPECT_EQ(got.Click.Extra3, 0x1234u);
-  EXPECT_EQ(got.Click.ExtraTail, (std::array<uint32_t, 4>{1, 2, 3, 4}));
+  ExpectClick(GetMapClick(), 1, {-33.9, 18.4, 11, 22, 0x1234, {1, 2, 3, 4}});
 }
 
 TEST_F(FakeDll, ClickFromTheLibrarysOwnThread) {
