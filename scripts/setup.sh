@@ -4,7 +4,7 @@
 VANEMARK_PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev
-  libgeographiclib-dev gpsbabel
+  libgeographiclib-dev gpsbabel gdal-bin
   locales
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth xdotool imagemagick
