@@ -189,11 +189,6 @@ void AppendDecimal(std::string& out, ld value, int decimals) {
   out += text == "-0" ? std::string_view("0") : text;
 }
 
-std::string Decimal(ld value, int decimals) {
-  std::string out;
-  AppendDecimal(out, value, decimals);
-  return out;
-}
 
 constexpr int kPositionDecimals = 7;
 constexpr int kHeadingDecimals = 6;
@@ -205,7 +200,7 @@ ld Longitude180(ld lon) { return std::remainder(lon, 360.0L); }
 std::string HeadingText(ld heading) {
   ld h = std::fmod(heading, 360.0L);
   if (h < 0) h += 360;
-  std::string text = Decimal(h, kHeadingDecimals);
+  std::string text = DecimalText(h, kHeadingDecimals);
   return text == "360" ? "0" : text;
 }
 
@@ -219,9 +214,9 @@ std::string EllipsoidName(int32_t ellipsoid) {
 std::string Summary(const tArrowFeature& arrow) {
   const ld lat = arrow.Tip.Lat;
   const ld lon = arrow.Tip.Lon;
-  return "Tip " + Decimal(std::fabs(lat), kPositionDecimals) + "\u00B0 " + (lat < 0 ? "S" : "N") + " " +
-         Decimal(std::fabs(lon), kPositionDecimals) + "\u00B0 " + (lon < 0 ? "W" : "E") + ", heading " +
-         HeadingText(arrow.Heading) + "\u00B0 true, length " + Decimal(arrow.Length, kLengthDecimals) + " m";
+  return "Tip " + DecimalText(std::fabs(lat), kPositionDecimals) + "\u00B0 " + (lat < 0 ? "S" : "N") + " " +
+         DecimalText(std::fabs(lon), kPositionDecimals) + "\u00B0 " + (lon < 0 ? "W" : "E") + ", heading " +
+         HeadingText(arrow.Heading) + "\u00B0 true, length " + DecimalText(arrow.Length, kLengthDecimals) + " m";
 }
 
 // ---------------------------------------------------------------------------
@@ -311,10 +306,10 @@ struct Parameter {
 
 std::array<Parameter, 5> Parameters(const tArrowFeature& arrow) {
   return {{
-      {"tip_lat", Decimal(arrow.Tip.Lat, kPositionDecimals), false},
-      {"tip_lon", Decimal(arrow.Tip.Lon, kPositionDecimals), false},
+      {"tip_lat", DecimalText(arrow.Tip.Lat, kPositionDecimals), false},
+      {"tip_lon", DecimalText(arrow.Tip.Lon, kPositionDecimals), false},
       {"heading", HeadingText(arrow.Heading), false},
-      {"length", Decimal(arrow.Length, kLengthDecimals), false},
+      {"length", DecimalText(arrow.Length, kLengthDecimals), false},
       {"ellipsoid", EllipsoidName(arrow.Ellipsoid), true},
   }};
 }
@@ -546,8 +541,8 @@ void CheckArrowFeature(const tArrowFeature& arrow) {
   if (!(std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) {
     throw std::invalid_argument(
         "The arrow's tip must be a latitude of -90 to 90 and a longitude of -180 to 180 degrees, not " +
-        Decimal(std::isfinite(lat) ? lat : 0, kPositionDecimals) + ", " +
-        Decimal(std::isfinite(lon) ? lon : 0, kPositionDecimals));
+        DecimalText(std::isfinite(lat) ? lat : 0, kPositionDecimals) + ", " +
+        DecimalText(std::isfinite(lon) ? lon : 0, kPositionDecimals));
   }
   if (!std::isfinite(arrow.Heading) || !std::isfinite(arrow.Length)) {
     throw std::invalid_argument("The arrow's heading and length must be numbers");
@@ -742,6 +737,12 @@ void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::fi
   }
   const tArrowStyle style{.Colour = arrow.Colour, .Filled = arrow.FillStyle == 0};
   WriteFileAtomically(path, ArrowDocumentText(format, style, feature, chrono::system_clock::now()));
+}
+
+std::string DecimalText(ld value, int decimals) {
+  std::string out;
+  AppendDecimal(out, value, decimals);
+  return out;
 }
 
 std::string Windows1252ToUtf8(const std::string& text) {

@@ -182,6 +182,12 @@ std::string ArrowDocumentText(tTrackFormat format, const tArrowStyle& style, con
 // EInOutError when the file system fails.
 void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::filesystem::path& path);
 
+// `value` with at most `decimals` decimals, trailing zeros dropped, the full
+// stop whatever the locale, never "-0": DecimalText(-33.90000001, 7) is
+// "-33.9", DecimalText(-0.00000001, 7) "0". As the three formats write
+// numbers.
+std::string DecimalText(long double value, int decimals);
+
 // Texts: Windows-1252 bytes to UTF-8 (the five bytes that code page leaves
 // unassigned become U+0081, U+008D, U+008F, U+0090, U+009D, as Windows
 // reads them), `text` kept when it is UTF-8 already and else read as
