@@ -6,10 +6,13 @@
 #include "cli/track_tool.h"
 
 #ifdef _WIN32
+// windows.h first: shellapi.h needs its types.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
