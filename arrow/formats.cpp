@@ -233,29 +233,26 @@ Rgb RgbOf(int32_t colour) {
 
 const char kHexDigits[] = "0123456789abcdef";
 
-void AppendHexByte(std::string& out, int byte) {
-  out += kHexDigits[(byte >> 4) & 15];
-  out += kHexDigits[byte & 15];
+// `prefix`, then the three bytes in two hexadecimal digits each.
+std::string HexColour(const char* prefix, int first, int second, int third) {
+  std::string text = prefix;
+  for (const int byte : {first, second, third}) {
+    text += kHexDigits[(byte >> 4) & 15];
+    text += kHexDigits[byte & 15];
+  }
+  return text;
 }
 
 // KML's aabbggrr, opaque.
 std::string KmlColour(int32_t colour) {
   const Rgb c = RgbOf(colour);
-  std::string text = "ff";
-  AppendHexByte(text, c.b);
-  AppendHexByte(text, c.g);
-  AppendHexByte(text, c.r);
-  return text;
+  return HexColour("ff", c.b, c.g, c.r);
 }
 
 // "#rrggbb"
 std::string WebColour(int32_t colour) {
   const Rgb c = RgbOf(colour);
-  std::string text = "#";
-  AppendHexByte(text, c.r);
-  AppendHexByte(text, c.g);
-  AppendHexByte(text, c.b);
-  return text;
+  return HexColour("#", c.r, c.g, c.b);
 }
 
 // The nearest of the sixteen colours Garmin's track extension can name.

@@ -277,9 +277,12 @@ class TProgress {
     std::fflush(streams_.err);
     width_ = line.size();
   }
-  ~TProgress() {
+  // Blanks the line out, before a message and at the end.
+  void Clear() {
     if (width_ > 0) std::fprintf(streams_.err, "\r%*s\r", static_cast<int>(width_), "");
+    width_ = 0;
   }
+  ~TProgress() { Clear(); }
 
  private:
   const tToolStreams& streams_;
@@ -379,11 +382,15 @@ int RunTable(const tOptions& options, const tToolStreams& streams) {
   long long rows = 0;
   std::vector<std::string> fields;
   TProgress progress(streams, total);
+  const auto report = [&](const std::string& message) {
+    progress.Clear();
+    Say(streams, message);
+  };
   for (;;) {
     try {
       if (!reader.Next(fields)) break;
     } catch (const EInputError& e) {
-      Say(streams, where(reader.Line()) + e.what());
+      report(where(reader.Line()) + e.what());
       ++bad;
       break;
     }
@@ -392,8 +399,8 @@ int RunTable(const tOptions& options, const tToolStreams& streams) {
     const long line = reader.Line();
     if (fields.size() > header.size()) {
       if (++bad <= kErrorsShown) {
-        Say(streams, where(line) + std::to_string(fields.size()) + " fields, but the first row names " +
-                         std::to_string(header.size()) + " columns");
+        report(where(line) + std::to_string(fields.size()) + " fields, but the first row names " +
+               std::to_string(header.size()) + " columns");
       }
       continue;
     }
@@ -412,8 +419,8 @@ int RunTable(const tOptions& options, const tToolStreams& streams) {
         return function(value);
       } catch (const EInputError& e) {
         if (good && ++bad <= kErrorsShown) {
-          Say(streams, where(line) + "column " + header[static_cast<size_t>(column[k] >= 0 ? column[k] : 0)] +
-                           ": " + e.what());
+          report(where(line) + "column " + header[static_cast<size_t>(column[k] >= 0 ? column[k] : 0)] +
+                 ": " + e.what());
         }
         good = false;
         return decltype(function(value)){};
@@ -448,15 +455,16 @@ int RunTable(const tOptions& options, const tToolStreams& streams) {
                                           SafeFileName(named ? arrow.Name : DefaultName(track.Heading)));
     if (!targets.insert(target).second) {
       ++bad;
-      Say(streams, where(line) + "column " +
-                       (column[kName] >= 0 ? header[static_cast<size_t>(column[kName])] : "name") +
-                       ": the name gives the same file as an earlier row, " + target);
+      report(where(line) + "column " +
+             (column[kName] >= 0 ? header[static_cast<size_t>(column[kName])] : "name") +
+             ": the name gives the same file as an earlier row, " + target);
       continue;
     }
     staged.emplace_back(PathFromUtf8(target));
     staged.back().Write(ArrowTrackText(track, LocalNow));
     staged.back().Close();
   }
+  progress.Clear();
   if (bad > 0) {
     if (bad > kErrorsShown)
       Say(streams, shownName + ": " + std::to_string(bad - kErrorsShown) + " more bad rows");
@@ -512,18 +520,15 @@ int RunTrackTool(const std::vector<std::string>& args, const tToolStreams& strea
     Say(streams, e.what());
     std::fprintf(streams.err, "Try '%s --help' for more information.\n", kProgram);
     return kExitBadInput;
-  } catch (const EInputError& e) {
-    Say(streams, e.what());
-    return kExitBadInput;
-  } catch (const std::invalid_argument& e) {
-    Say(streams, e.what());
-    return kExitBadInput;
   } catch (const EInOutError& e) {
     Say(streams, e.what());
     return kExitNotWritten;
-  } catch (const std::exception& e) {
+  } catch (const fs::filesystem_error& e) {
     Say(streams, e.what());
     return kExitNotWritten;
+  } catch (const std::exception& e) {  // EInputError, and the writers' std::invalid_argument
+    Say(streams, e.what());
+    return kExitBadInput;
   }
 }
 
