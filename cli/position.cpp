@@ -5,6 +5,8 @@
 #include <GeographicLib/GeoCoords.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace vanemark {

@@ -1,5 +1,6 @@
 #include "cli/replacing_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>

@@ -1,8 +1,11 @@
 #include "cli/track_tool.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -183,6 +186,25 @@ tArrowTrack OziTrack(const tArrowFeature& arrow, bool nameGiven) {
           .Description = Utf8ToWindows1252(nameGiven ? arrow.Name : DefaultName(heading))};
 }
 
+// A length for an OziExplorer track file, which takes whole metres.
+ld ParseTrackLength(const std::string& text) {
+  const ld metres = ParseLength(text);
+  if (std::llround(metres) < 1) {
+    throw EInputError("\"" + text + "\" rounds to 0 m, and an OziExplorer track file takes whole metres");
+  }
+  return metres;
+}
+
+// An option's text, read as `parse` reads it; an error names the option.
+template <typename Parse>
+auto ParseOption(const char* option, Parse parse, const std::string& text) {
+  try {
+    return parse(text);
+  } catch (const EInputError& e) {
+    throw EInputError(std::string("--") + option + ": " + e.what());
+  }
+}
+
 void Say(const tToolStreams& streams, const std::string& message) {
   std::fprintf(streams.err, "%s: %s\n", kProgram, message.c_str());
 }
@@ -227,25 +249,21 @@ int RunOne(const tOptions& options, const tToolStreams& streams) {
   if (!options.length) throw EUsage("missing --length");
   if (!options.output) throw EUsage("missing --output (-o)");
 
-  tArrowFeature arrow;
-  const auto input = [&](const char* option, auto parse, const std::string& text) {
-    try {
-      return parse(text);
-    } catch (const EInputError& e) {
-      throw EInputError(std::string("--") + option + ": " + e.what());
-    }
-  };
-  if (options.at) {
-    arrow.Tip = input("at", ParsePosition, *options.at);
-  } else {
-    arrow.Tip = {input("lat", ParseLatitude, *options.lat), input("lon", ParseLongitude, *options.lon)};
-  }
-  arrow.Heading = ReduceHeading(input("heading", ParseHeading, *options.heading) + (options.from ? 180 : 0));
-  arrow.Length = input("length", ParseLength, *options.length);
-  arrow.Name = options.name ? *options.name : DefaultName(arrow.Heading);
-
   const fs::path path = PathFromUtf8(*options.output);
   const tTrackFormat format = TrackFormatOf(path);
+  tArrowFeature arrow;
+  if (options.at) {
+    arrow.Tip = ParseOption("at", ParsePosition, *options.at);
+  } else {
+    arrow.Tip = {ParseOption("lat", ParseLatitude, *options.lat),
+                 ParseOption("lon", ParseLongitude, *options.lon)};
+  }
+  arrow.Heading =
+      ReduceHeading(ParseOption("heading", ParseHeading, *options.heading) + (options.from ? 180 : 0));
+  arrow.Length =
+      ParseOption("length", format == tTrackFormat::Ozi ? ParseTrackLength : ParseLength, *options.length);
+  arrow.Name = options.name ? *options.name : DefaultName(arrow.Heading);
+
   if (format == tTrackFormat::Ozi) {
     const tArrowTrack track = OziTrack(arrow, options.name.has_value());
     if (track.Heading != arrow.Heading) {
@@ -366,6 +384,10 @@ int RunTable(const tOptions& options, const tToolStreams& streams) {
         "'arrow-{n}.plt'");
   }
 
+  // The options stand in for whole columns: wrong, they are wrong for all.
+  if (options.heading) ParseOption("heading", ParseHeading, *options.heading);
+  if (options.length) ParseOption("length", oneFileEach ? ParseTrackLength : ParseLength, *options.length);
+
   std::optional<TReplacingFile> out;
   std::optional<TArrowDocument> document;
   std::string text;
@@ -435,7 +457,8 @@ int RunTable(const tOptions& options, const tToolStreams& streams) {
     }
     arrow.Heading = ReduceHeading(parse(kHeading, ParseHeading, cell(kHeading, options.heading)) +
                                   (options.from ? 180 : 0));
-    arrow.Length = parse(kLength, ParseLength, cell(kLength, options.length));
+    arrow.Length =
+        parse(kLength, oneFileEach ? ParseTrackLength : ParseLength, cell(kLength, options.length));
     const std::string name = cell(kName, options.name);
     const bool named = !name.empty();
     arrow.Name = named ? AnyTextToUtf8(name) : DefaultName(arrow.Heading);
