@@ -67,9 +67,9 @@
 //   </gpx>
 //   GPX has no polygons: one closed segment (its first point repeated at the
 //   end). The colour goes into Garmin's track extension, the one GPX readers
-//   take a track's colour from (Garmin's devices and BaseCamp, gpsbabel,
-//   which carries it into KML, GPXSee); it names one of sixteen colours, the
-//   nearest to the arrow's. GPX has no fill.
+//   take a track's colour from (Garmin's devices and BaseCamp, and gpsbabel,
+//   which carries it into the KML it writes); it names one of sixteen
+//   colours, the nearest to the arrow's. GPX has no fill.
 //
 // The parameters, in all three: tip_lat and tip_lon (decimal degrees, 7
 // decimals at most), heading (degrees true, 0 to 360, 6 decimals at most),
