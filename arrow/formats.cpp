@@ -173,14 +173,15 @@ void AppendJsonString(std::string& out, const std::string& text) {
 // stop whatever the locale, never "-0". Doubles hold every value written
 // here to far below its last decimal.
 void AppendDecimal(std::string& out, ld value, int decimals) {
-  char buf[64];
-  const auto res =
-      std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, decimals);
-  char* end = res.ptr;
-  if (res.ec != std::errc()) {  // beyond any value the checks let through
-    out += "0";
+  const double number = static_cast<double>(value);
+  if (!std::isfinite(number)) {
+    out += std::isnan(number) ? "nan" : number < 0 ? "-inf" : "inf";
     return;
   }
+  // Room for the largest double written out in full.
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed, decimals);
+  char* end = res.ptr;
   if (std::find(buf, end, '.') != end) {
     while (end[-1] == '0') --end;
     if (end[-1] == '.') --end;
@@ -188,7 +189,6 @@ void AppendDecimal(std::string& out, ld value, int decimals) {
   const std::string_view text(buf, static_cast<size_t>(end - buf));
   out += text == "-0" ? std::string_view("0") : text;
 }
-
 
 constexpr int kPositionDecimals = 7;
 constexpr int kHeadingDecimals = 6;
@@ -216,7 +216,8 @@ std::string Summary(const tArrowFeature& arrow) {
   const ld lon = arrow.Tip.Lon;
   return "Tip " + DecimalText(std::fabs(lat), kPositionDecimals) + "\u00B0 " + (lat < 0 ? "S" : "N") + " " +
          DecimalText(std::fabs(lon), kPositionDecimals) + "\u00B0 " + (lon < 0 ? "W" : "E") + ", heading " +
-         HeadingText(arrow.Heading) + "\u00B0 true, length " + DecimalText(arrow.Length, kLengthDecimals) + " m";
+         HeadingText(arrow.Heading) + "\u00B0 true, length " + DecimalText(arrow.Length, kLengthDecimals) +
+         " m";
 }
 
 // ---------------------------------------------------------------------------
@@ -538,8 +539,7 @@ void CheckArrowFeature(const tArrowFeature& arrow) {
   if (!(std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) {
     throw std::invalid_argument(
         "The arrow's tip must be a latitude of -90 to 90 and a longitude of -180 to 180 degrees, not " +
-        DecimalText(std::isfinite(lat) ? lat : 0, kPositionDecimals) + ", " +
-        DecimalText(std::isfinite(lon) ? lon : 0, kPositionDecimals));
+        DecimalText(lat, kPositionDecimals) + ", " + DecimalText(lon, kPositionDecimals));
   }
   if (!std::isfinite(arrow.Heading) || !std::isfinite(arrow.Length)) {
     throw std::invalid_argument("The arrow's heading and length must be numbers");

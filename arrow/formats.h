@@ -184,8 +184,9 @@ void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::fi
 
 // `value` with at most `decimals` decimals, trailing zeros dropped, the full
 // stop whatever the locale, never "-0": DecimalText(-33.90000001, 7) is
-// "-33.9", DecimalText(-0.00000001, 7) "0". As the three formats write
-// numbers.
+// "-33.9", DecimalText(-0.00000001, 7) "0"; "nan", "inf" or "-inf" for a
+// value that is not finite (the writers take none). As the three formats
+// write numbers.
 std::string DecimalText(long double value, int decimals);
 
 // Texts: Windows-1252 bytes to UTF-8 (the five bytes that code page leaves

@@ -170,7 +170,24 @@ TEST(SplitAtAntimeridian, PiecesOnEitherSide) {
 }
 
 // ---------------------------------------------------------------------------
-// Texts
+// Numbers and texts
+
+TEST(DecimalText, AtMostTheDecimalsAsked) {
+  struct Case {
+    long double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {-33.90000001L, 7, "-33.9"}, {18.123456789L, 7, "18.1234568"}, {-0.00000001L, 7, "0"},
+      {3704, 3, "3704"},           {179.99999999L, 7, "180"},        {std::nanl(""), 7, "nan"},
+      {-HUGE_VALL, 7, "-inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecimalText(c.value, c.decimals), c.text) << c.text;
+  // Far beyond any coordinate, still every digit and nothing else.
+  const std::string huge = DecimalText(1e300L, 7);
+  EXPECT_EQ(huge.size(), 301u);
+  EXPECT_EQ(huge.substr(0, 19), "1000000000000000052");
+}
 
 TEST(Texts, Windows1252AndUtf8) {
   struct Case {
@@ -490,8 +507,8 @@ TEST_F(Formats, TipOutOfRangeWritesNothing) {
   } cases[] = {
       {"latitude beyond 90", {90.5L, 18.4L}, "90.5, 18.4"},
       {"longitude beyond 180", {-33.9L, -180.25L}, "-33.9, -180.25"},
-      {"not a number", {nan, 18.4L}, "0, 18.4"},
-      {"infinite", {-33.9L, inf}, "-33.9, 0"},
+      {"not a number", {nan, 18.4L}, "nan, 18.4"},
+      {"infinite", {-33.9L, inf}, "-33.9, inf"},
   };
   for (const Case& c : cases) {
     for (const tTrackFormat format :
