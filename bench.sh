@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 
-vanemark_install "${VANEMARK_PACKAGES[@]}" libbenchmark-dev
+vanemark_install "${VANEMARK_PACKAGES[@]}" libbenchmark-dev geographiclib-tools time
 vanemark_build build-release -DCMAKE_BUILD_TYPE=Release -DVANEMARK_BUILD_BENCH=ON -DVANEMARK_BUILD_TESTS=OFF >/dev/null
 
 out=$(mktemp -d)
@@ -46,4 +46,31 @@ ratio "ArrowOutline / one VincentyDirect leg" BM_ArrowOutline BM_OneLeg 8
 ratio "WriteArrowTrack / temp file, write, fsync, close, rename" BM_WriteArrowTrack/real_time BM_WriteFloor/real_time 1.2
 ratio "Main window / bare QMainWindow, construction to first paint" BM_MainWindowToFirstPaint/real_time \
   BM_BareWindowToFirstPaint/real_time 1.5
+
+# vanemark-track turning a table of 1,000,000 arrows into one GeoJSON file,
+# against GeographicLib's GeodSolve solving the same 7,000,000 direct
+# problems from its input lines: both whole processes, one run each.
+echo
+echo "Batch (one run each, whole processes):"
+build-release/bench/make_track_table 1000000 "$out/arrows.csv" "$out/legs.txt"
+# Runs a command under GNU time: its seconds and its peak memory in kB.
+measure() {
+  /usr/bin/time -f "%e %M" -o "$out/time" "$@"
+  read -r seconds kilobytes <"$out/time"
+}
+measure build-release/cli/vanemark-track --csv "$out/arrows.csv" -o "$out/arrows.geojson"
+ours=$seconds
+peak=$kilobytes
+rm -f "$out/arrows.geojson"
+measure GeodSolve <"$out/legs.txt" >"$out/legs.out"
+reference=$seconds
+rm -f "$out/legs.txt" "$out/legs.out"
+awk -v a="$ours" -v b="$reference" -v m="$peak" 'BEGIN {
+  r = a / b
+  printf "%-58s %7.2f s  / %7.2f s  = %5.2f  (goal <= 0.5) %s\n", "1,000,000 arrows CSV to GeoJSON / GeodSolve, 7,000,000 lines",
+    a, b, r, (r <= 0.5 ? "met" : "NOT MET")
+  printf "%-58s %7.1f MB                    (goal <= 64) %s\n", "peak memory of the batch", m / 1024, (m <= 65536 ? "met" : "NOT MET")
+  exit (r <= 0.5 && m <= 65536 ? 0 : 1)
+}' || verdicts=$((verdicts + 1))
+
 [ "$verdicts" -eq 0 ] || echo "$verdicts goal(s) not met"

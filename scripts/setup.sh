@@ -12,7 +12,7 @@ VANEMARK_PROGRAM_PACKAGES=(
 VANEMARK_TEST_PACKAGES=(
   pkg-config
   libgtest-dev libgmock-dev
-  libgeographiclib-dev gpsbabel
+  libgeographiclib-dev gpsbabel gdal-bin
   locales
   qt6-qpa-plugins
   xvfb xauth xdotool imagemagick

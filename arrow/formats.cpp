@@ -1,0 +1,783 @@
+#include "arrow/formats.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace vanemark {
+
+namespace {
+
+using ld = long double;
+namespace chrono = std::chrono;
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+// Windows-1252's 0x80..0x9F; 0 marks the five bytes it leaves unassigned.
+constexpr char16_t kHigh1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The code point of the UTF-8 character at `at`, and its length in `size`;
+// size 0 when the bytes there are not UTF-8 (overlong forms, surrogates and
+// values above U+10FFFF are not).
+char32_t DecodeUtf8(const std::string& text, size_t at, size_t& size) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  size = 0;
+  if (lead < 0x80) {
+    size = 1;
+    return lead;
+  }
+  size_t n;
+  char32_t c;
+  char32_t least;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2, c = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3, c = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4, c = lead & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + n > text.size()) return 0;
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (byte(at + i) & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  size = n;
+  return c;
+}
+
+bool IsUtf8(const std::string& text) {
+  for (size_t at = 0, size = 0; at < text.size(); at += size) {
+    DecodeUtf8(text, at, size);
+    if (size == 0) return false;
+  }
+  return true;
+}
+
+// Text for XML character data and attribute values; `text` is UTF-8.
+void AppendXml(std::string& out, const std::string& text) {
+  for (size_t at = 0, size = 0; at < text.size(); at += size) {
+    const char32_t c = DecodeUtf8(text, at, size);
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      // A reader turns a bare CR into LF; a reference keeps it.
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        // XML 1.0 has no other control characters below 0x20, not even as
+        // references, and no U+FFFE or U+FFFF.
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF) {
+          AppendUtf8(out, 0xFFFD);
+        } else {
+          out.append(text, at, size);
+        }
+    }
+  }
+}
+
+// A JSON string, quotes included; `text` is UTF-8.
+void AppendJsonString(std::string& out, const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+// `value` with at most `decimals` decimals, trailing zeros dropped, the full
+// stop whatever the locale, never "-0". Doubles hold every value written
+// here to far below its last decimal.
+void AppendDecimal(std::string& out, ld value, int decimals) {
+  const double number = static_cast<double>(value);
+  if (!std::isfinite(number)) {
+    out += std::isnan(number) ? "nan" : number < 0 ? "-inf" : "inf";
+    return;
+  }
+  // Room for the largest double written out in full.
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed, decimals);
+  char* end = res.ptr;
+  if (std::find(buf, end, '.') != end) {
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+  }
+  const std::string_view text(buf, static_cast<size_t>(end - buf));
+  out += text == "-0" ? std::string_view("0") : text;
+}
+
+constexpr int kPositionDecimals = 7;
+constexpr int kHeadingDecimals = 6;
+constexpr int kLengthDecimals = 3;
+
+ld Longitude180(ld lon) { return std::remainder(lon, 360.0L); }
+
+// 0 up to 360, as written: a heading that rounds to 360 is written as 0.
+std::string HeadingText(ld heading) {
+  ld h = std::fmod(heading, 360.0L);
+  if (h < 0) h += 360;
+  std::string text = DecimalText(h, kHeadingDecimals);
+  return text == "360" ? "0" : text;
+}
+
+std::string EllipsoidName(int32_t ellipsoid) {
+  tGeoid geoid;
+  GetGeoid(ellipsoid, geoid);
+  return geoid.Name;
+}
+
+// "Tip 33.9° S 18.4° E, heading 45° true, length 3704 m"
+std::string Summary(const tArrowFeature& arrow) {
+  const ld lat = arrow.Tip.Lat;
+  const ld lon = arrow.Tip.Lon;
+  return "Tip " + DecimalText(std::fabs(lat), kPositionDecimals) + "\u00B0 " + (lat < 0 ? "S" : "N") + " " +
+         DecimalText(std::fabs(lon), kPositionDecimals) + "\u00B0 " + (lon < 0 ? "W" : "E") + ", heading " +
+         HeadingText(arrow.Heading) + "\u00B0 true, length " + DecimalText(arrow.Length, kLengthDecimals) +
+         " m";
+}
+
+// ---------------------------------------------------------------------------
+// Colours
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb RgbOf(int32_t colour) {
+  const auto c = static_cast<uint32_t>(colour);
+  return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
+}
+
+const char kHexDigits[] = "0123456789abcdef";
+
+// `prefix`, then the three bytes in two hexadecimal digits each.
+std::string HexColour(const char* prefix, int first, int second, int third) {
+  std::string text = prefix;
+  for (const int byte : {first, second, third}) {
+    text += kHexDigits[(byte >> 4) & 15];
+    text += kHexDigits[byte & 15];
+  }
+  return text;
+}
+
+// KML's aabbggrr, opaque.
+std::string KmlColour(int32_t colour) {
+  const Rgb c = RgbOf(colour);
+  return HexColour("ff", c.b, c.g, c.r);
+}
+
+// "#rrggbb"
+std::string WebColour(int32_t colour) {
+  const Rgb c = RgbOf(colour);
+  return HexColour("#", c.r, c.g, c.b);
+}
+
+// The nearest of the sixteen colours Garmin's track extension can name.
+std::string GarminColour(int32_t colour) {
+  struct Named {
+    const char* name;
+    Rgb rgb;
+  };
+  static const Named kColours[] = {
+      {"Black", {0, 0, 0}},          {"DarkRed", {128, 0, 0}},       {"DarkGreen", {0, 128, 0}},
+      {"DarkYellow", {128, 128, 0}}, {"DarkBlue", {0, 0, 128}},      {"DarkMagenta", {128, 0, 128}},
+      {"DarkCyan", {0, 128, 128}},   {"LightGray", {192, 192, 192}}, {"DarkGray", {128, 128, 128}},
+      {"Red", {255, 0, 0}},          {"Green", {0, 255, 0}},         {"Yellow", {255, 255, 0}},
+      {"Blue", {0, 0, 255}},         {"Magenta", {255, 0, 255}},     {"Cyan", {0, 255, 255}},
+      {"White", {255, 255, 255}},
+  };
+  const Rgb c = RgbOf(colour);
+  const Named* best = &kColours[0];
+  int bestDistance = 1 << 30;
+  for (const Named& named : kColours) {
+    const int dr = c.r - named.rgb.r, dg = c.g - named.rgb.g, db = c.b - named.rgb.b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) best = &named, bestDistance = distance;
+  }
+  return best->name;
+}
+
+// "2026-01-02T03:04:05Z"
+std::string UtcText(chrono::system_clock::time_point time) {
+  const auto seconds = chrono::floor<chrono::seconds>(time);
+  const auto days = chrono::floor<chrono::days>(seconds);
+  const chrono::year_month_day date{days};
+  const chrono::hh_mm_ss clock{seconds - days};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
+  return buf;
+}
+
+// The parameters every format carries, in this order.
+struct Parameter {
+  const char* key;
+  std::string value;
+  bool text;  // a JSON string, not a number
+};
+
+std::array<Parameter, 5> Parameters(const tArrowFeature& arrow) {
+  return {{
+      {"tip_lat", DecimalText(arrow.Tip.Lat, kPositionDecimals), false},
+      {"tip_lon", DecimalText(arrow.Tip.Lon, kPositionDecimals), false},
+      {"heading", HeadingText(arrow.Heading), false},
+      {"length", DecimalText(arrow.Length, kLengthDecimals), false},
+      {"ellipsoid", EllipsoidName(arrow.Ellipsoid), true},
+  }};
+}
+
+// ---------------------------------------------------------------------------
+// The three formats
+
+void KmlBegin(std::string& out, const tArrowStyle& style) {
+  const std::string colour = KmlColour(style.Colour);
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
+      "<Document>\n"
+      "  <Style id=\"arrow\">\n"
+      "    <LineStyle><color>";
+  out += colour;
+  out +=
+      "</color><width>1</width></LineStyle>\n"
+      "    <PolyStyle><color>";
+  out += colour;
+  out += style.Filled ? "</color><fill>1</fill>" : "</color><fill>0</fill>";
+  out +=
+      "<outline>1</outline></PolyStyle>\n"
+      "  </Style>\n";
+}
+
+void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
+            const std::vector<tPosition>& ring) {
+  out += "  <Placemark>\n    <name>";
+  AppendXml(out, name);
+  out += "</name>\n    <description>";
+  AppendXml(out, Summary(arrow));
+  out += "</description>\n    <styleUrl>#arrow</styleUrl>\n    <ExtendedData>\n";
+  for (const Parameter& p : Parameters(arrow)) {
+    out += "      <Data name=\"";
+    out += p.key;
+    out += "\"><value>";
+    AppendXml(out, p.value);
+    out += "</value></Data>\n";
+  }
+  out +=
+      "    </ExtendedData>\n"
+      "    <Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing><coordinates>";
+  for (size_t i = 0; i < ring.size(); ++i) {
+    if (i > 0) out += ' ';
+    AppendDecimal(out, Longitude180(ring[i].Lon), kPositionDecimals);
+    out += ',';
+    AppendDecimal(out, ring[i].Lat, kPositionDecimals);
+  }
+  out += "</coordinates></LinearRing></outerBoundaryIs></Polygon>\n  </Placemark>\n";
+}
+
+void GpxBegin(std::string& out, chrono::system_clock::time_point created) {
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<gpx version=\"1.1\" creator=\"Vanemark\" xmlns=\"http://www.topografix.com/GPX/1/1\"\n"
+      "     xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\"\n"
+      "     xmlns:vanemark=\"urn:vanemark:arrow:1\"\n"
+      "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+      "     xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
+      "http://www.topografix.com/GPX/1/1/gpx.xsd "
+      "http://www.garmin.com/xmlschemas/GpxExtensions/v3 "
+      "http://www8.garmin.com/xmlschemas/GpxExtensionsv3.xsd\">\n"
+      "  <metadata><time>";
+  out += UtcText(created);
+  out += "</time></metadata>\n";
+}
+
+void GpxAdd(std::string& out, const tArrowFeature& arrow, const std::string& name, const tArrowStyle& style,
+            const std::vector<tPosition>& ring) {
+  out += "  <trk>\n    <name>";
+  AppendXml(out, name);
+  out += "</name>\n    <desc>";
+  AppendXml(out, Summary(arrow));
+  out += "</desc>\n    <extensions>\n      <gpxx:TrackExtension><gpxx:DisplayColor>";
+  out += GarminColour(style.Colour);
+  out += "</gpxx:DisplayColor></gpxx:TrackExtension>\n      <vanemark:arrow>";
+  for (const Parameter& p : Parameters(arrow)) {
+    out += "<vanemark:";
+    out += p.key;
+    out += '>';
+    AppendXml(out, p.value);
+    out += "</vanemark:";
+    out += p.key;
+    out += '>';
+  }
+  out += "</vanemark:arrow>\n    </extensions>\n    <trkseg>\n";
+  for (const tPosition& p : ring) {
+    out += "      <trkpt lat=\"";
+    AppendDecimal(out, p.Lat, kPositionDecimals);
+    out += "\" lon=\"";
+    AppendDecimal(out, Longitude180(p.Lon), kPositionDecimals);
+    out += "\"/>\n";
+  }
+  out += "    </trkseg>\n  </trk>\n";
+}
+
+void AppendJsonRing(std::string& out, const std::vector<tPosition>& ring) {
+  out += '[';
+  for (size_t i = 0; i < ring.size(); ++i) {
+    if (i > 0) out += ',';
+    out += '[';
+    AppendDecimal(out, ring[i].Lon, kPositionDecimals);
+    out += ',';
+    AppendDecimal(out, ring[i].Lat, kPositionDecimals);
+    out += ']';
+  }
+  out += ']';
+}
+
+void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
+                const tArrowStyle& style, const std::vector<tPosition>& ring, bool first) {
+  out += first ? "" : ",\n";
+  out += "{\"type\":\"Feature\",\"properties\":{\"name\":";
+  AppendJsonString(out, name);
+  out += ",\"description\":";
+  AppendJsonString(out, Summary(arrow));
+  for (const Parameter& p : Parameters(arrow)) {
+    out += ",\"";
+    out += p.key;
+    out += "\":";
+    if (p.text) {
+      AppendJsonString(out, p.value);
+    } else {
+      out += p.value;
+    }
+  }
+  const std::string colour = WebColour(style.Colour);
+  out += ",\"stroke\":\"" + colour + "\",\"stroke-width\":1,\"fill\":\"" + colour + "\",\"fill-opacity\":";
+  out += style.Filled ? "1" : "0";
+  out += "},\"geometry\":";
+  const std::vector<std::vector<tPosition>> polygons = SplitAtAntimeridian(ring);
+  if (polygons.size() == 1) {
+    out += "{\"type\":\"Polygon\",\"coordinates\":[";
+    AppendJsonRing(out, polygons[0]);
+    out += "]}}";
+  } else {
+    out += "{\"type\":\"MultiPolygon\",\"coordinates\":[";
+    for (size_t i = 0; i < polygons.size(); ++i) {
+      out += i > 0 ? ",[" : "[";
+      AppendJsonRing(out, polygons[i]);
+      out += ']';
+    }
+    out += "]}}";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cutting a ring at the 180th meridian
+
+struct Crossing {
+  ld lat;
+  bool eastwards;  // the ring crosses from the west side to the east side
+};
+
+void CloseRing(std::vector<tPosition>& ring) {
+  std::vector<tPosition> kept;
+  for (const tPosition& p : ring) {
+    if (kept.empty() || p.Lat != kept.back().Lat || p.Lon != kept.back().Lon) kept.push_back(p);
+  }
+  while (kept.size() > 1 && kept.front().Lat == kept.back().Lat && kept.front().Lon == kept.back().Lon) {
+    kept.pop_back();
+  }
+  ring = kept;
+  if (!ring.empty()) ring.push_back(ring.front());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+tTrackFormat TrackFormatOf(const std::filesystem::path& path) {
+  const std::string extension = LowerAscii(path.extension().string());
+  if (extension == ".kml") return tTrackFormat::Kml;
+  if (extension == ".gpx") return tTrackFormat::Gpx;
+  if (extension == ".geojson" || extension == ".json") return tTrackFormat::GeoJson;
+  return tTrackFormat::Ozi;
+}
+
+std::string FormatName(tTrackFormat format) {
+  switch (format) {
+    case tTrackFormat::Kml:
+      return "KML";
+    case tTrackFormat::Gpx:
+      return "GPX";
+    case tTrackFormat::GeoJson:
+      return "GeoJSON";
+    case tTrackFormat::Ozi:
+      break;
+  }
+  return "OziExplorer track";
+}
+
+std::string NotLoadedSentence(tTrackFormat format) {
+  return "OziExplorer was not asked to load it: it loads only its own track files, and this is a " +
+         FormatName(format) + " file.";
+}
+
+std::array<tPosition, 8> ArrowOutlineDecimal(const tPosition& tip, ld heading, ld length, int32_t ellipsoid) {
+  // ArrowOutline's legs, with the integer arithmetic of its azimuths done
+  // in long double: exact for every whole number it takes.
+  const ld H = heading;
+  const ld B = H < 180 ? H + 180 : H - 180;
+  struct Leg {
+    ld azimuth;
+    ld factor;
+  };
+  const Leg legs[7] = {
+      {B - 30, 0.5L}, {B + 90, 0.125L}, {B, 0.56L},     {B + 90, 0.25L},
+      {H, 0.56L},     {B + 90, 0.125L}, {H + 30, 0.5L},
+  };
+  std::array<tPosition, 8> points;
+  points[0] = tip;
+  tDirect direct;
+  for (size_t i = 0; i < 7; ++i) {
+    direct.Ellipsoid = ellipsoid;
+    direct.StartPos = points[i];
+    direct.Azimuth = legs[i].azimuth;
+    direct.Distance = length * legs[i].factor;
+    VincentyDirect(direct);
+    points[i + 1] = direct.EndPos;
+  }
+  return points;
+}
+
+void CheckArrowFeature(const tArrowFeature& arrow) {
+  const ld lat = arrow.Tip.Lat;
+  const ld lon = arrow.Tip.Lon;
+  if (!(std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) {
+    throw std::invalid_argument(
+        "The arrow's tip must be a latitude of -90 to 90 and a longitude of -180 to 180 degrees, not " +
+        DecimalText(lat, kPositionDecimals) + ", " + DecimalText(lon, kPositionDecimals));
+  }
+  if (!std::isfinite(arrow.Heading) || !std::isfinite(arrow.Length)) {
+    throw std::invalid_argument("The arrow's heading and length must be numbers");
+  }
+}
+
+std::vector<tPosition> ArrowRing(const std::array<tPosition, 8>& outline) {
+  return {outline[0], outline[6], outline[5], outline[4], outline[3], outline[2], outline[1], outline[0]};
+}
+
+std::vector<std::vector<tPosition>> SplitAtAntimeridian(const std::vector<tPosition>& ring) {
+  std::vector<tPosition> points = ring;
+  CloseRing(points);
+  if (points.size() < 4) return {points};
+  points.pop_back();  // open: each point once
+  for (size_t i = 1; i < points.size(); ++i) {
+    while (points[i].Lon - points[i - 1].Lon > 180) points[i].Lon -= 360;
+    while (points[i].Lon - points[i - 1].Lon < -180) points[i].Lon += 360;
+  }
+  const auto [low, high] = std::minmax_element(
+      points.begin(), points.end(), [](const tPosition& a, const tPosition& b) { return a.Lon < b.Lon; });
+  if (low->Lon >= -180 && high->Lon <= 180) {
+    points.push_back(points.front());
+    return {points};
+  }
+  // Cut at +180 only: a ring that reaches below -180 is moved east by a turn.
+  if (low->Lon < -180) {
+    for (tPosition& p : points) p.Lon += 360;
+  }
+  const auto east = [](const tPosition& p) { return p.Lon > 180; };  // on the line counts as west
+  const size_t n = points.size();
+
+  // Walk the ring from its first crossing, splitting it into chains that
+  // each run on one side from one crossing to the next.
+  size_t start = n;
+  for (size_t i = 0; i < n && start == n; ++i) {
+    if (east(points[i]) != east(points[(i + 1) % n])) start = i;
+  }
+  if (start == n) {  // wholly on one side of the line
+    if (east(points[0])) {
+      for (tPosition& p : points) p.Lon -= 360;
+    }
+    points.push_back(points.front());
+    return {points};
+  }
+  std::vector<Crossing> crossings;
+  std::vector<std::vector<tPosition>> chains;
+  auto cross = [&](size_t i) {
+    const tPosition& a = points[i % n];
+    const tPosition& b = points[(i + 1) % n];
+    const ld t = (180 - a.Lon) / (b.Lon - a.Lon);
+    const tPosition at{a.Lat + t * (b.Lat - a.Lat), 180};
+    crossings.push_back({at.Lat, !east(a)});
+    if (!chains.empty()) chains.back().push_back(at);
+    chains.push_back({at});
+  };
+  cross(start);
+  for (size_t k = 1; k <= n; ++k) {
+    const size_t i = start + k;
+    chains.back().push_back(points[i % n]);
+    if (east(points[i % n]) != east(points[(i + 1) % n])) {
+      if (k == n) {
+        chains.back().push_back({crossings.front().lat, 180});  // back at the first crossing
+      } else {
+        cross(i);
+      }
+    }
+  }
+  const size_t m = crossings.size();  // chain j runs from crossing j to crossing j + 1
+  if (m % 2 != 0) {                   // not a simple ring: leave it whole
+    points.push_back(points.front());
+    return {points};
+  }
+
+  // Along the line, the crossings pair up into the stretches that lie
+  // inside the ring; each piece goes on along its stretch to the chain that
+  // starts at the stretch's other end.
+  std::vector<size_t> order(m);
+  for (size_t j = 0; j < m; ++j) order[j] = j;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return crossings[a].lat < crossings[b].lat; });
+  std::vector<size_t> partner(m);
+  for (size_t j = 0; j < m; j += 2) {
+    partner[order[j]] = order[j + 1];
+    partner[order[j + 1]] = order[j];
+  }
+  std::vector<std::vector<tPosition>> pieces;
+  std::vector<bool> used(m, false);
+  for (const bool eastSide : {false, true}) {
+    for (size_t first = 0; first < m; ++first) {
+      if (used[first] || crossings[first].eastwards != eastSide) continue;
+      std::vector<tPosition> piece;
+      for (size_t j = first; !used[j] && crossings[j].eastwards == eastSide;) {
+        used[j] = true;
+        piece.insert(piece.end(), chains[j].begin(), chains[j].end());
+        j = partner[(j + 1) % m];
+      }
+      CloseRing(piece);
+      if (piece.size() < 4) continue;  // a touch of the line, no area
+      if (eastSide) {
+        for (tPosition& p : piece) p.Lon -= 360;
+      }
+      pieces.push_back(piece);
+    }
+  }
+  return pieces;
+}
+
+TArrowDocument::TArrowDocument(tTrackFormat format, const tArrowStyle& style,
+                               chrono::system_clock::time_point created)
+    : format_(format), style_(style), created_(created) {
+  if (format == tTrackFormat::Ozi) {
+    throw std::invalid_argument(
+        "An OziExplorer track file holds one arrow; it is written by WriteArrowTrack");
+  }
+}
+
+void TArrowDocument::Begin(std::string& out) const {
+  switch (format_) {
+    case tTrackFormat::Kml:
+      KmlBegin(out, style_);
+      break;
+    case tTrackFormat::Gpx:
+      GpxBegin(out, created_);
+      break;
+    case tTrackFormat::GeoJson:
+      out += "{\"type\":\"FeatureCollection\",\"features\":[\n";
+      break;
+    case tTrackFormat::Ozi:
+      break;
+  }
+}
+
+void TArrowDocument::Add(const tArrowFeature& arrow, std::string& out) {
+  CheckArrowFeature(arrow);
+  const std::vector<tPosition> ring =
+      ArrowRing(ArrowOutlineDecimal(arrow.Tip, arrow.Heading, arrow.Length, arrow.Ellipsoid));
+  const std::string name = AnyTextToUtf8(arrow.Name);
+  switch (format_) {
+    case tTrackFormat::Kml:
+      KmlAdd(out, arrow, name, ring);
+      break;
+    case tTrackFormat::Gpx:
+      GpxAdd(out, arrow, name, style_, ring);
+      break;
+    case tTrackFormat::GeoJson:
+      GeoJsonAdd(out, arrow, name, style_, ring, first_);
+      break;
+    case tTrackFormat::Ozi:
+      break;
+  }
+  first_ = false;
+}
+
+void TArrowDocument::End(std::string& out) const {
+  switch (format_) {
+    case tTrackFormat::Kml:
+      out += "</Document>\n</kml>\n";
+      break;
+    case tTrackFormat::Gpx:
+      out += "</gpx>\n";
+      break;
+    case tTrackFormat::GeoJson:
+      out += "\n]}\n";
+      break;
+    case tTrackFormat::Ozi:
+      break;
+  }
+}
+
+std::string ArrowDocumentText(tTrackFormat format, const tArrowStyle& style, const tArrowFeature& arrow,
+                              chrono::system_clock::time_point created) {
+  TArrowDocument document(format, style, created);
+  std::string text;
+  document.Begin(text);
+  document.Add(arrow, text);
+  document.End(text);
+  return text;
+}
+
+void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::filesystem::path& path) {
+  const tArrowFeature feature{.Tip = arrow.Tip,
+                              .Heading = static_cast<ld>(arrow.Heading),
+                              .Length = static_cast<ld>(arrow.Length),
+                              .Ellipsoid = arrow.Ellipsoid,
+                              .Name = Windows1252ToUtf8(arrow.Description)};
+  CheckArrowFeature(feature);
+  if (format == tTrackFormat::Ozi) {
+    WriteArrowTrack(arrow.Tip, arrow.Length, arrow.Heading, arrow.Ellipsoid, arrow.FillStyle, arrow.Colour,
+                    arrow.Description, path);
+    return;
+  }
+  const tArrowStyle style{.Colour = arrow.Colour, .Filled = arrow.FillStyle == 0};
+  WriteFileAtomically(path, ArrowDocumentText(format, style, feature, chrono::system_clock::now()));
+}
+
+std::string DecimalText(ld value, int decimals) {
+  std::string out;
+  AppendDecimal(out, value, decimals);
+  return out;
+}
+
+std::string Windows1252ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 && c <= 0x9F && kHigh1252[c - 0x80] != 0) {
+      AppendUtf8(out, kHigh1252[c - 0x80]);
+    } else {
+      AppendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+std::string AnyTextToUtf8(const std::string& text) { return IsUtf8(text) ? text : Windows1252ToUtf8(text); }
+
+std::string Utf8ToWindows1252(const std::string& text) {
+  std::string out;
+  for (size_t at = 0, size = 0; at < text.size(); at += size) {
+    const char32_t c = DecodeUtf8(text, at, size);
+    if (size == 0) {
+      out += '?';
+      size = 1;
+      continue;
+    }
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char byte = '?';
+    for (unsigned i = 0; i < 32; ++i) {
+      if (kHigh1252[i] == c || (kHigh1252[i] == 0 && c == 0x80 + i)) byte = static_cast<char>(0x80 + i);
+    }
+    out += byte;
+  }
+  return out;
+}
+
+}  // namespace vanemark

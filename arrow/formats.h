@@ -1,0 +1,201 @@
+// The arrow for other map programs: KML 2.2, GPX 1.1 and GeoJSON (RFC 7946),
+// beside the OziExplorer track file of ds04arrow.h, and the choice among the
+// four by a file's name.
+//
+// All three take the outline of ArrowOutline (or of ArrowOutlineDecimal for
+// headings and lengths with decimals) and write it as one ring that runs
+// counter-clockwise with north up and is closed exactly: the tip, then
+// points 7, 6, 5, 4, 3 and 2 of the outline, then the tip again. (The
+// outline itself runs clockwise, and its computed point 8 misses the tip by
+// centimetres; the tip itself closes the ring instead.) Positions are
+// written with at most 7 decimals (about 1 cm), longitudes reduced to
+// -180..180, the full stop as decimal separator whatever the locale. Texts
+// are UTF-8, escaped for XML or JSON; control characters that XML cannot
+// hold become U+FFFD there.
+//
+// The fields, for an arrow named "Arrow pointing 45°" with its tip at
+// 33.9 S 18.4 E, heading 45, length 3704 m, red, filled:
+//
+// KML 2.2 (Google Earth, QGIS, OsmAnd, ...):
+//   <kml xmlns="http://www.opengis.net/kml/2.2"><Document>
+//     <Style id="arrow">
+//       <LineStyle><color>ff0000ff</color><width>1</width></LineStyle>
+//       <PolyStyle><color>ff0000ff</color><fill>1</fill><outline>1</outline></PolyStyle>
+//     </Style>
+//     <Placemark>                              one per arrow
+//       <name>Arrow pointing 45°</name>
+//       <description>Tip 33.9° S 18.4° E, heading 45° true, length 3704 m</description>
+//       <styleUrl>#arrow</styleUrl>
+//       <ExtendedData>                         the parameters, as GeoJSON's properties
+//         <Data name="tip_lat"><value>-33.9</value></Data>   also tip_lon, heading,
+//       </ExtendedData>                                       length, ellipsoid
+//       <Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing>
+//         <coordinates>18.4,-33.9 lon,lat ... 18.4,-33.9</coordinates>
+//       </LinearRing></outerBoundaryIs></Polygon>
+//     </Placemark>
+//   </Document></kml>
+//   Colours are KML's aabbggrr: the Windows RGB number's bytes in the same
+//   order, fully opaque. <fill> is 1 for a filled arrow, else 0.
+//
+// GeoJSON, RFC 7946 (QGIS, Leaflet, geojson.io, GitHub, ...):
+//   {"type":"FeatureCollection","features":[
+//   {"type":"Feature","properties":{"name":"Arrow pointing 45°",
+//     "description":"Tip 33.9° S 18.4° E, heading 45° true, length 3704 m",
+//     "tip_lat":-33.9,"tip_lon":18.4,"heading":45,"length":3704,"ellipsoid":"WGS_84",
+//     "stroke":"#ff0000","stroke-width":1,"fill":"#ff0000","fill-opacity":1},
+//    "geometry":{"type":"Polygon","coordinates":[[[18.4,-33.9],...,[18.4,-33.9]]]}}
+//   ]}
+//   One feature a line. An arrow that crosses the 180th meridian is split
+//   there into a "MultiPolygon" of two or more polygons (RFC 7946, 3.1.9),
+//   each ring closed and counter-clockwise. The style keys are those of the
+//   simplestyle convention; "fill-opacity" is 0 for an arrow not filled.
+//
+// GPX 1.1 (GPXSee, OsmAnd, Garmin BaseCamp, gpsbabel, ...):
+//   <gpx version="1.1" creator="Vanemark" xmlns="http://www.topografix.com/GPX/1/1"
+//        xmlns:gpxx="http://www.garmin.com/xmlschemas/GpxExtensions/v3"
+//        xmlns:vanemark="urn:vanemark:arrow:1" ...>
+//     <metadata><time>2026-01-02T03:04:05Z</time></metadata>   when written, UTC
+//     <trk>                                    one per arrow
+//       <name>Arrow pointing 45°</name>
+//       <desc>Tip 33.9° S 18.4° E, heading 45° true, length 3704 m</desc>
+//       <extensions>
+//         <gpxx:TrackExtension><gpxx:DisplayColor>Red</gpxx:DisplayColor></gpxx:TrackExtension>
+//         <vanemark:arrow><vanemark:tip_lat>-33.9</vanemark:tip_lat> ... </vanemark:arrow>
+//       </extensions>
+//       <trkseg><trkpt lat="-33.9" lon="18.4"/> ... <trkpt lat="-33.9" lon="18.4"/></trkseg>
+//     </trk>
+//   </gpx>
+//   GPX has no polygons: one closed segment (its first point repeated at the
+//   end). The colour goes into Garmin's track extension, the one GPX readers
+//   take a track's colour from (Garmin's devices and BaseCamp, and gpsbabel,
+//   which carries it into the KML it writes); it names one of sixteen
+//   colours, the nearest to the arrow's. GPX has no fill.
+//
+// The parameters, in all three: tip_lat and tip_lon (decimal degrees, 7
+// decimals at most), heading (degrees true, 0 to 360, 6 decimals at most),
+// length (metres, 3 decimals at most) and ellipsoid (its name, "WGS_84").
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "arrow/ds04arrow.h"
+#include "geo/ds02geo.h"
+
+namespace vanemark {
+
+enum class tTrackFormat { Ozi, Kml, Gpx, GeoJson };
+
+// The format a file name asks for, by its extension, letter case ignored:
+//   "arrow.kml" KML, "Arrow.GPX" GPX, "a.geojson" and "a.json" GeoJSON;
+//   "arrow.plt", "arrow", "arrow.kml.bak", ".kml" (a name, no extension)
+//   and every other name: the OziExplorer track file, as always.
+tTrackFormat TrackFormatOf(const std::filesystem::path& path);
+
+// "OziExplorer track", "KML", "GPX" or "GeoJSON".
+std::string FormatName(tTrackFormat format);
+
+// The sentence the Create command's message adds when the load box is
+// ticked but the file is not an OziExplorer track, so it was not loaded:
+//   "OziExplorer was not asked to load it: it loads only its own track
+//    files, and this is a KML file."
+std::string NotLoadedSentence(tTrackFormat format);
+
+// The eight points of ArrowOutline for a heading and a length that may have
+// decimals: the same legs, azimuths and distances, in long double. For
+// whole numbers it gives exactly ArrowOutline's points. Never throws.
+std::array<tPosition, 8> ArrowOutlineDecimal(const tPosition& tip, long double heading, long double length,
+                                             int32_t ellipsoid);
+
+// One arrow as the three formats take it.
+struct tArrowFeature {
+  tPosition Tip;            // decimal degrees: latitude -90..90, longitude -180..180
+  long double Heading = 0;  // degrees true, any finite value; written reduced to 0..360
+  long double Length = 0;   // metres, finite; see ArrowOutline
+  int32_t Ellipsoid = 0;    // 0 is WGS 84, see GetGeoid
+  std::string Name;         // UTF-8; a text that is not UTF-8 is read as Windows-1252
+};
+
+// The look of every arrow in one file.
+struct tArrowStyle {
+  int32_t Colour = 255;  // Windows RGB number (red in the low byte); bits above 24 ignored
+  bool Filled = true;    // false: the outline only
+};
+
+// Throws std::invalid_argument, naming the value, unless the tip is a
+// finite latitude within 90 degrees and a finite longitude within 180, and
+// the heading and length are finite:
+//   "The arrow's tip must be a latitude of -90 to 90 and a longitude of
+//    -180 to 180 degrees, not 91, 18.4"
+void CheckArrowFeature(const tArrowFeature& arrow);
+
+// The arrow's ring: the tip, outline points 7 to 2, the tip again, as
+// computed (longitudes not reduced). Counter-clockwise with north up.
+std::vector<tPosition> ArrowRing(const std::array<tPosition, 8>& outline);
+
+// A closed counter-clockwise ring whose longitudes run on without jumps
+// (as ArrowRing gives them, the first within -180..180), cut at the 180th
+// meridian into the polygons that RFC 7946 asks for: one ring when it
+// stays on one side, else a ring for every piece on either side, each
+// closed, counter-clockwise, longitudes within -180..180 (the cut at 180 on
+// the west piece, -180 on the east one). Edges are straight in longitude
+// and latitude, as in GeoJSON.
+std::vector<std::vector<tPosition>> SplitAtAntimeridian(const std::vector<tPosition>& ring);
+
+// A KML, GPX or GeoJSON file of any number of arrows, made piece by piece
+// so that a long batch never has to be held whole: Begin once, Add for
+// every arrow, End once, each appending its text to `out`.
+class TArrowDocument {
+ public:
+  // `format` must not be tTrackFormat::Ozi (throws std::invalid_argument).
+  // `created` is GPX's time.
+  TArrowDocument(tTrackFormat format, const tArrowStyle& style,
+                 std::chrono::system_clock::time_point created);
+
+  void Begin(std::string& out) const;
+  // Throws std::invalid_argument as CheckArrowFeature, appending nothing.
+  void Add(const tArrowFeature& arrow, std::string& out);
+  void End(std::string& out) const;
+
+ private:
+  tTrackFormat format_;
+  tArrowStyle style_;
+  std::chrono::system_clock::time_point created_;
+  bool first_ = true;
+};
+
+// The whole file of one arrow in `format` (not Ozi).
+std::string ArrowDocumentText(tTrackFormat format, const tArrowStyle& style, const tArrowFeature& arrow,
+                              std::chrono::system_clock::time_point created);
+
+// Writes `arrow` at `path` in `format`: the OziExplorer track file through
+// WriteArrowTrack, exactly as it writes it, or one of the three formats
+// with the heading and length as given, the description (Windows-1252) as
+// the name, the colour, and a fill when the fill style is 0 (OziExplorer's
+// solid fill; its other styles have no counterpart and draw the outline
+// only). Whole or not at all, as WriteFileAtomically. Throws
+// std::invalid_argument for a tip out of range (nothing written) and
+// EInOutError when the file system fails.
+void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::filesystem::path& path);
+
+// `value` with at most `decimals` decimals, trailing zeros dropped, the full
+// stop whatever the locale, never "-0": DecimalText(-33.90000001, 7) is
+// "-33.9", DecimalText(-0.00000001, 7) "0"; "nan", "inf" or "-inf" for a
+// value that is not finite (the writers take none). As the three formats
+// write numbers.
+std::string DecimalText(long double value, int decimals);
+
+// Texts: Windows-1252 bytes to UTF-8 (the five bytes that code page leaves
+// unassigned become U+0081, U+008D, U+008F, U+0090, U+009D, as Windows
+// reads them), `text` kept when it is UTF-8 already and else read as
+// Windows-1252, and UTF-8 to Windows-1252 (a character that code page
+// lacks, or a byte that is not UTF-8, becomes "?").
+std::string Windows1252ToUtf8(const std::string& text);
+std::string AnyTextToUtf8(const std::string& text);
+std::string Utf8ToWindows1252(const std::string& text);
+
+}  // namespace vanemark

@@ -1,0 +1,396 @@
+#include "cli/position.h"
+
+#include <GeographicLib/Constants.hpp>
+#include <GeographicLib/DMS.hpp>
+#include <GeographicLib/GeoCoords.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace vanemark {
+
+namespace {
+
+using GeographicLib::DMS;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsHemisphere(char c) { return std::string_view("NSEWnsew").find(c) != std::string_view::npos; }
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Blanks of every kind become one kind, and none at either end. (DMS drops
+// Unicode spaces inside a number, which would make "33 54" 3354.)
+std::string Clean(std::string text) {
+  for (const char* space : {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89", "\xE2\x80\x87", "\xE2\x80\x8A"}) {
+    ReplaceAll(text, space, " ");
+  }
+  for (char& c : text) {
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  }
+  const size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+// Commas between two digits become full stops.
+std::string DecimalCommas(std::string text) {
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] == ',' && IsDigit(text[i - 1]) && IsDigit(text[i + 1])) text[i] = '.';
+  }
+  return text;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1) {
+    parts.push_back(text.substr(start, at - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::vector<std::string> Tokens(const std::string& text) {
+  std::vector<std::string> tokens;
+  for (const std::string& part : SplitAt(text, ' ')) {
+    if (!part.empty()) tokens.push_back(part);
+  }
+  return tokens;
+}
+
+// The components of one coordinate, given apart, as DMS reads them:
+// "33", "54.0S" is "33:54.0S"; "33°", "54.0'", "S" is "33°54.0'S".
+std::string JoinComponents(const std::vector<std::string>& tokens) {
+  std::string joined;
+  for (const std::string& token : tokens) {
+    if (!joined.empty() && (IsDigit(joined.back()) || joined.back() == '.') &&
+        (IsDigit(token.front()) || token.front() == '.')) {
+      joined += ':';
+    }
+    joined += token;
+  }
+  return joined;
+}
+
+// A hemisphere letter that starts a token ("S33", "S") or ends one ("33S").
+bool LeadingLetter(const std::string& token) {
+  return IsHemisphere(token.front()) && (token.size() == 1 || !IsLetter(token[1]));
+}
+bool TrailingLetter(const std::string& token) {
+  return IsHemisphere(token.back()) && (token.size() == 1 || !IsLetter(token[token.size() - 2]));
+}
+
+// The window's text forms, as masks: 9 a digit, H the hemisphere letter,
+// ° the degree sign (byte 0xB0 after the clean-up).
+struct WindowForm {
+  const char* latitude;
+  const char* longitude;
+  double (*parse)(const std::string&);
+};
+const WindowForm kWindowForms[] = {
+    {"99.99999\xB0 H", "999.99999\xB0 H", ParseDD},
+    {"99\xB0 99.99999' H", "999\xB0 99.99999' H", ParseDMM},
+    {"99\xB0 99' 99.999\" H", "999\xB0 99' 99.999\" H", ParseDMS},
+};
+
+bool Fits(std::string_view text, std::string_view mask, std::string_view letters) {
+  if (text.size() != mask.size()) return false;
+  for (size_t i = 0; i < mask.size(); ++i) {
+    const bool ok = mask[i] == '9'   ? IsDigit(text[i])
+                    : mask[i] == 'H' ? letters.find(text[i]) != std::string_view::npos
+                                     : text[i] == mask[i];
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string OneByteDegrees(std::string text) {
+  ReplaceAll(text, "\xC2\xB0", "\xB0");
+  return text;
+}
+
+// The latitude and longitude of a text in one of the window's forms, by
+// the window's readers.
+bool WindowPosition(const std::string& cleaned, tPosition& position) {
+  const std::string text = OneByteDegrees(cleaned);
+  for (const WindowForm& form : kWindowForms) {
+    const size_t latSize = std::string_view(form.latitude).size();
+    if (text.size() <= latSize || !Fits(std::string_view(text).substr(0, latSize), form.latitude, "NS"))
+      continue;
+    size_t lonStart = text.find_first_not_of(" ,;", latSize);
+    if (lonStart == std::string::npos || lonStart == latSize) continue;
+    if (!Fits(std::string_view(text).substr(lonStart), form.longitude, "EW")) continue;
+    position.Lat = form.parse(text.substr(0, latSize));
+    position.Lon = form.parse(text.substr(lonStart));
+    return true;
+  }
+  return false;
+}
+
+bool WindowCoordinate(const std::string& cleaned, const char* letters, long double& value) {
+  const std::string text = OneByteDegrees(cleaned);
+  for (const WindowForm& form : kWindowForms) {
+    const char* mask = std::string_view(letters) == "NS" ? form.latitude : form.longitude;
+    if (Fits(text, mask, letters)) {
+      value = form.parse(text);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CheckLongitude(long double lon) {
+  if (!(std::fabs(lon) <= 180)) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", static_cast<double>(lon));
+    throw EInputError("Longitude " + std::string(buf) + "d not in [-180d, 180d]");
+  }
+}
+
+// MGRS with or without blanks: "34HBH5958345888", "34H BH 59583 45888",
+// and the polar squares "ZGC..." and "AKR...".
+bool LooksLikeMgrs(const std::string& joined) {
+  size_t i = 0;
+  while (i < joined.size() && i < 2 && IsDigit(joined[i])) ++i;
+  // The band (or the polar zone) and the square's two letters.
+  for (size_t k = 0; k < 3; ++k, ++i) {
+    if (i >= joined.size() || !IsLetter(joined[i])) return false;
+  }
+  for (; i < joined.size(); ++i) {
+    if (!IsDigit(joined[i])) return false;
+  }
+  return true;
+}
+
+// A UTM zone with its hemisphere ("34s", "34north") or a latitude band
+// ("34H"), or a UPS hemisphere ("n", "south").
+bool LooksLikeZone(const std::string& token) {
+  size_t i = 0;
+  while (i < token.size() && IsDigit(token[i])) ++i;
+  if (i > 2 || i == token.size()) return false;
+  for (size_t k = i; k < token.size(); ++k) {
+    if (!IsLetter(token[k])) return false;
+  }
+  return true;
+}
+
+// GeographicLib takes a zone's hemisphere, not its band: a band letter
+// becomes the hemisphere it lies in. S stays south, as GeographicLib reads
+// it, though it is also a northern band.
+std::string ZoneWithHemisphere(std::string zone) {
+  if (zone.size() >= 2 && IsDigit(zone[zone.size() - 2])) {
+    const char band = static_cast<char>(zone.back() & ~0x20);  // upper case
+    if (std::string_view("CDEFGHJKLM").find(band) != std::string_view::npos) zone.back() = 's';
+    if (std::string_view("PQRTUVWX").find(band) != std::string_view::npos) zone.back() = 'n';
+  }
+  return zone;
+}
+
+tPosition FromGeoCoords(const std::string& text) {
+  try {
+    const GeographicLib::GeoCoords coords(text);
+    return {coords.Latitude(), coords.Longitude()};
+  } catch (const GeographicLib::GeographicErr& e) {
+    throw EInputError(e.what());
+  }
+}
+
+tPosition FromLatLon(const std::string& a, const std::string& b) {
+  double lat = 0;
+  double lon = 0;
+  try {
+    DMS::DecodeLatLon(a, b, lat, lon);
+  } catch (const GeographicLib::GeographicErr& e) {
+    throw EInputError(e.what());
+  }
+  CheckLongitude(lon);
+  return {lat, lon};
+}
+
+// A plain signed decimal number, read without GeographicLib: the common
+// case of a batch, where speed counts.
+bool PlainNumber(const std::string& text, double& value) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  const auto res = std::from_chars(begin, end, value, std::chars_format::fixed);
+  return res.ec == std::errc() && res.ptr == end && std::isfinite(value);
+}
+
+long double Coordinate(const std::string& original, bool latitude) {
+  const std::string text = Clean(original);
+  const char* name = latitude ? "latitude" : "longitude";
+  if (text.empty()) throw EInputError(std::string("no ") + name + " given");
+  long double value = 0;
+  if (!WindowCoordinate(text, latitude ? "NS" : "EW", value)) {
+    const std::string joined =
+        JoinComponents(Tokens(text.find('.') == std::string::npos ? DecimalCommas(text) : text));
+    double number = 0;
+    if (PlainNumber(joined, number)) {
+      value = number;
+    } else {
+      DMS::flag kind = DMS::NONE;
+      try {
+        number = DMS::Decode(joined, kind);
+      } catch (const GeographicLib::GeographicErr& e) {
+        throw EInputError(e.what());
+      }
+      if (kind == (latitude ? DMS::LONGITUDE : DMS::LATITUDE)) {
+        throw EInputError(text + " is a " + (latitude ? "longitude" : "latitude") + ", not a " + name);
+      }
+      value = number;
+    }
+  }
+  if (latitude && !(std::fabs(value) <= 90)) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", static_cast<double>(value));
+    throw EInputError("Latitude " + std::string(buf) + "d not in [-90d, 90d]");
+  }
+  if (!latitude) CheckLongitude(value);
+  return value;
+}
+
+}  // namespace
+
+tPosition ParsePosition(const std::string& original) {
+  const std::string text = Clean(original);
+  if (text.empty()) throw EInputError("no position given");
+  tPosition position;
+  if (WindowPosition(text, position)) return position;
+
+  // Two plain numbers apart by blanks and at most one comma or semicolon:
+  // the common case of a batch, read without GeographicLib.
+  {
+    const size_t gap = text.find_first_of(" ,;");
+    const size_t next = gap == std::string::npos ? gap : text.find_first_not_of(" ,;", gap);
+    double lat = 0, lon = 0;
+    if (next != std::string::npos &&
+        text.substr(gap, next - gap).find_first_of(",;") == text.substr(gap, next - gap).find_last_of(",;") &&
+        PlainNumber(text.substr(0, gap), lat) && PlainNumber(text.substr(next), lon) &&
+        std::fabs(lat) <= 90 && std::fabs(lon) <= 180) {
+      return {lat, lon};
+    }
+  }
+
+  // A comma is a decimal comma only where no full stop is written and a
+  // blank or a semicolon is there to separate latitude and longitude.
+  const bool decimalCommas =
+      text.find('.') == std::string::npos && text.find_first_of(" ;") != std::string::npos;
+  std::string separated = decimalCommas ? DecimalCommas(text) : text;
+  ReplaceAll(separated, ",", ";");
+  std::vector<std::string> groups;
+  for (const std::string& part : SplitAt(separated, ';')) {
+    const std::string group = Clean(part);
+    if (group.empty()) throw EInputError(Quoted(text) + " has an empty part");
+    groups.push_back(group);
+  }
+  if (groups.size() == 2)
+    return FromLatLon(JoinComponents(Tokens(groups[0])), JoinComponents(Tokens(groups[1])));
+  if (groups.size() > 2) {
+    throw EInputError(Quoted(text) + " has " + std::to_string(groups.size()) +
+                      " parts: give a latitude and a longitude");
+  }
+
+  const std::vector<std::string> tokens = Tokens(groups[0]);
+  std::string joined;
+  for (const std::string& token : tokens) joined += token;
+  if (LooksLikeMgrs(joined)) return FromGeoCoords(joined);
+  if (tokens.size() == 3 && (LooksLikeZone(tokens[0]) || LooksLikeZone(tokens[2]))) {
+    const bool zoneFirst = LooksLikeZone(tokens[0]);
+    const std::string zone = ZoneWithHemisphere(zoneFirst ? tokens[0] : tokens[2]);
+    return FromGeoCoords(zoneFirst ? zone + " " + tokens[1] + " " + tokens[2]
+                                   : tokens[0] + " " + tokens[1] + " " + zone);
+  }
+  if (tokens.size() == 1) {
+    throw EInputError(Quoted(text) + " is one number: a position needs a latitude and a longitude");
+  }
+
+  // Hemisphere letters, one to each coordinate, show where one ends: after
+  // its letter when the letters follow the numbers, before the next letter
+  // when they lead.
+  size_t lettered = 0;
+  for (const std::string& token : tokens) lettered += LeadingLetter(token) || TrailingLetter(token);
+  if (lettered == 2) {
+    const bool leading = LeadingLetter(tokens.front());
+    std::vector<std::vector<std::string>> coordinates(1);
+    for (const std::string& token : tokens) {
+      if (leading && LeadingLetter(token) && !coordinates.back().empty()) coordinates.emplace_back();
+      coordinates.back().push_back(token);
+      if (!leading && TrailingLetter(token)) coordinates.emplace_back();
+    }
+    if (coordinates.back().empty()) coordinates.pop_back();
+    if (coordinates.size() == 2)
+      return FromLatLon(JoinComponents(coordinates[0]), JoinComponents(coordinates[1]));
+  }
+  // Else as many parts in each: degrees; degrees and minutes; degrees,
+  // minutes and seconds.
+  if (tokens.size() % 2 == 0 && tokens.size() <= 6) {
+    const auto half = tokens.begin() + static_cast<std::ptrdiff_t>(tokens.size() / 2);
+    return FromLatLon(JoinComponents({tokens.begin(), half}), JoinComponents({half, tokens.end()}));
+  }
+  throw EInputError(Quoted(text) + " has " + std::to_string(tokens.size()) +
+                    " parts: give a latitude and a longitude");
+}
+
+long double ParseLatitude(const std::string& text) { return Coordinate(text, true); }
+
+long double ParseLongitude(const std::string& text) { return Coordinate(text, false); }
+
+long double ParseHeading(const std::string& original) {
+  const std::string text = Clean(original);
+  if (text.empty()) throw EInputError("no heading given");
+  double value = 0;
+  const std::string joined = JoinComponents(Tokens(DecimalCommas(text)));
+  if (!PlainNumber(joined, value)) {
+    try {
+      value = DMS::DecodeAngle(joined);
+    } catch (const GeographicLib::GeographicErr& e) {
+      throw EInputError(Quoted(text) + " is not a number of degrees: " + e.what());
+    }
+  }
+  if (!std::isfinite(value)) throw EInputError(Quoted(text) + " is not a number of degrees");
+  return value;
+}
+
+long double ParseLength(const std::string& original) {
+  const std::string text = DecimalCommas(Clean(original));
+  if (text.empty()) throw EInputError("no length given");
+  size_t numberEnd = 0;
+  while (numberEnd < text.size() && (IsDigit(text[numberEnd]) || text[numberEnd] == '.' ||
+                                     (numberEnd == 0 && (text[0] == '+' || text[0] == '-')))) {
+    ++numberEnd;
+  }
+  double number = 0;
+  if (!PlainNumber(text.substr(0, numberEnd), number)) {
+    throw EInputError(Quoted(original) + " is not a length: it has no number");
+  }
+  std::string unit = Clean(text.substr(numberEnd));
+  for (char& c : unit) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  struct Unit {
+    const char* name;
+    long double metres;
+  };
+  static const Unit kUnits[] = {{"", 1},      {"m", 1},          {"km", 1000},
+                                {"nm", 1852}, {"mi", 1609.344L}, {"ft", 0.3048L}};
+  for (const Unit& u : kUnits) {
+    if (unit != u.name) continue;
+    const long double metres = number * u.metres;
+    if (!(metres > 0)) throw EInputError(Quoted(original) + " is too short: a length must be more than 0");
+    if (metres > 1000000) throw EInputError(Quoted(original) + " is too long: at most 1000 km");
+    return metres;
+  }
+  throw EInputError("unit " + Quoted(unit) + " is not one of m, km, nm, mi, ft");
+}
+
+}  // namespace vanemark

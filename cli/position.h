@@ -1,0 +1,82 @@
+// Positions, headings and lengths as people type or paste them, for the
+// command line and its batches. Texts are UTF-8 (or Windows-1252: the
+// degree sign may be either); GeographicLib's DMS, GeoCoords, MGRS and
+// UTMUPS read them after a thin clean-up, and the main window's three text
+// forms go to the window's own readers (ds02geo.h), so that they give the
+// very same numbers there and here.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "geo/ds02geo.h"
+
+namespace vanemark {
+
+// A text that is not what was asked for. what() says what is wrong and
+// quotes the part that is, e.g.
+//   "Illegal character X in DMS string 33.9X"
+//   "unit \"yd\" is not one of m, km, nm, mi, ft"
+class EInputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A tip position: latitude -90..90, longitude -180..180, decimal degrees.
+// Legal texts, all of 33.9 S 18.4 E but where said:
+//   the window's forms     "33.90000° S 018.40000° E"
+//                          "33° 54.00000' S 018° 24.00000' E"
+//                          "33° 54' 00.000\" S 018° 24' 00.000\" E"
+//   decimal degrees        "-33.9 18.4", "-33.9, 18.4", "-33.9,18.4", "-33.9;18.4"
+//   a decimal comma        "-33,9 18,4", "-33,9; 18,4", "33 54,0S 18 24,0E"
+//                          (decimal only where no full stop is written and
+//                          something else separates the two: "-33,18" is
+//                          33 S 18 E)
+//   hemisphere letters     "33.9S 18.4E", "S33.9 E18.4", "18.4E 33.9S" (either
+//                          order when the letters say which is which),
+//                          "33.9s 18.4e"
+//   degrees and minutes    "33 54.0S 18 24.0E", "S 33 54 E 18 24", "-33 54 18 24"
+//   with signs             "33°54'S 18°24'E", "33°54′S 18°24′E", "33d54.0'S 18d24.0'E"
+//   MGRS                   "34HBH5958345888", "34H BH 59583 45888" (the centre
+//                          of the square it names)
+//   UTM and UPS            "34s 259583 6245888", "34H 259583 6245888" (a band
+//                          letter stands for its hemisphere; S is south, as
+//                          GeographicLib reads it), "259583 6245888 34s",
+//                          "n 2000000 2000000" (the North Pole)
+// Illegal texts and what() for them:
+//   ""                     "no position given"
+//   "-33.9"                "\"-33.9\" is one number: a position needs a latitude and a longitude"
+//   "33.9X 18.4"           "Illegal character X in DMS string 33.9X"
+//   "33.9S 18.4S"          "Both 33.9S and 18.4S interpreted as latitudes"
+//   "91 18.4"              "Latitude 91d not in [-90d, 90d]"
+//   "-33.9 181"            "Longitude 181d not in [-180d, 180d]"
+//   "1 2 3 4 5"            "\"1 2 3 4 5\" has 5 parts: give a latitude and a longitude"
+//   "34HBH595834588"       "Not an even number of digits in 595834588"
+// Throws EInputError.
+tPosition ParsePosition(const std::string& text);
+
+// One latitude or one longitude, in any of the forms above: "33 54.0S",
+// "-33,9", "S33°54'", "33° 54.00000' S". A longitude given where a latitude
+// is asked for, or the other way round, is refused ("18.4E is a longitude,
+// not a latitude"). Throws EInputError.
+long double ParseLatitude(const std::string& text);
+long double ParseLongitude(const std::string& text);
+
+// Degrees: "45", "45.5", "45,5", "45°", "45°30'", "-45". Any finite value;
+// the caller reduces it. Throws EInputError ("\"4o\" is not a number of
+// degrees: ...").
+long double ParseHeading(const std::string& text);
+
+// Metres, from a number and a unit: m, km, nm (nautical miles, 1852 m), mi
+// (statute miles, 1609.344 m) or ft (0.3048 m), letter case ignored, blanks
+// allowed between; metres when there is none. "2nm" is 3704, "1,5 km"
+// 1500, "800" 800. More than 0 and at most 1000 km: longer arrows no longer
+// close, their corners being each taken from the start of its own leg.
+// Throws EInputError:
+//   "2 yd"   "unit \"yd\" is not one of m, km, nm, mi, ft"
+//   "km"     "\"km\" is not a length: it has no number"
+//   "0"      "\"0\" is too short: a length must be more than 0"
+//   "1001km" "\"1001km\" is too long: at most 1000 km"
+long double ParseLength(const std::string& text);
+
+}  // namespace vanemark

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real vanemark-track, run as a user runs it, its files read by GDAL's
+# ogrinfo.
+#   tests/test_cli_e2e.sh PATH-TO-vanemark-track
+set -uo pipefail
+tool=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+# expect WHAT EXPECTED ACTUAL
+expect() {
+  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+contains() {
+  grep -qF -- "$2" <<<"$3" || fail "$1: no [$2] in [${3:0:2000}]"
+}
+
+# The README's arrow.
+"$tool" --at "33 54.0S 18 24.0E" --heading 45 --length 2nm -o arrow.kml
+expect "exit status" 0 $?
+listing=$(ogrinfo -ro -al -q --config LIBKML_RESOLVE_STYLE YES arrow.kml)
+contains "KML name" "Name (String) = Arrow pointing 45°" "$listing"
+contains "KML style" "Style = PEN(c:#FF0000FF,w:1.000000px);BRUSH(fc:#FF0000FF)" "$listing"
+contains "KML ring" "POLYGON ((18.4 -33.9," "$listing"
+contains "KML ring closed" ",18.4 -33.9))" "$listing"
+
+# A table of a thousand rows becomes one GeoJSON file of a thousand arrows.
+{
+  echo "name,lat,lon,heading,length"
+  for i in $(seq 1 1000); do
+    echo "Arrow $i,-$((i % 80)).5,$((i % 359 - 179)).25,$((i % 360)),$((100 + i)) m"
+  done
+} >rows.csv
+"$tool" --csv rows.csv -o rows.geojson
+expect "table exit status" 0 $?
+count=$(ogrinfo -ro -q -sql "SELECT COUNT(*) AS n FROM rows" rows.geojson | sed -n 's/.*n (Integer) = //p')
+expect "arrows in the GeoJSON file" 1000 "$count"
+valid=$(ogrinfo -ro -q -dialect sqlite -sql "SELECT SUM(ST_IsValid(geometry)) AS v FROM rows" rows.geojson |
+  sed -n 's/.*v (Integer) = //p')
+expect "valid polygons" 1000 "$valid"
+
+# The same from standard input, to GPX.
+"$tool" --csv - -o rows.gpx <rows.csv
+expect "standard input exit status" 0 $?
+count=$(ogrinfo -ro -q -sql "SELECT COUNT(*) AS n FROM tracks" rows.gpx | sed -n 's/.*n (Integer) = //p')
+expect "tracks in the GPX file" 1000 "$count"
+
+# A row across the 180th meridian gives a valid MultiPolygon.
+printf 'position,heading,length\n"10 179.99",270,5 km\n' >across.csv
+"$tool" --csv across.csv -o across.geojson
+expect "antimeridian exit status" 0 $?
+kind=$(ogrinfo -ro -q -dialect sqlite \
+  -sql "SELECT ST_IsValid(geometry) AS v, ST_GeometryType(geometry) AS k FROM across" across.geojson)
+contains "antimeridian arrow valid" "v (Integer) = 1" "$kind"
+contains "antimeridian arrow kind" "k (String) = MULTIPOLYGON" "$kind"
+
+# A bad row: reported with its file, line and column; nothing written.
+printf 'position,heading,length\n-33.9 18.4,45,1 km\n-33.9 18.4,45,1 yd\n' >bad.csv
+err=$("$tool" --csv bad.csv -o bad.kml 2>&1)
+expect "bad row exit status" 1 $?
+contains "bad row message" 'bad.csv:3: column length: unit "yd" is not one of m, km, nm, mi, ft' "$err"
+[ ! -e bad.kml ] || fail "a table with a bad row wrote bad.kml"
+[ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"
+
+# A file that cannot be written: status 2.
+"$tool" --at "-33.9 18.4" --heading 45 --length 1000 -o no/such/folder/a.gpx 2>/dev/null
+expect "unwritable exit status" 2 $?
+
+# --help in the usual form; a wrong option is a usage error.
+"$tool" --help | grep -q '^Usage: vanemark-track' || fail "--help shows no usage"
+"$tool" --colour red 2>/dev/null
+expect "wrong option exit status" 1 $?
+
+if [ "$failures" -eq 0 ]; then echo "vanemark-track end to end: all passed"; fi
+[ "$failures" -eq 0 ]

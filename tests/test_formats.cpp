@@ -1,0 +1,535 @@
+#include <gtest/gtest.h>
+
+#include "arrow/formats.h"
+
+#ifdef VANEMARK_ORACLE
+#include <GeographicLib/Geodesic.hpp>
+#endif
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "locale_guard.h"
+#include "temp_folder.h"
+
+namespace vanemark {
+namespace {
+
+namespace fs = std::filesystem;
+using Ring = std::vector<tPosition>;
+
+// Twice the area in the plane of longitude and latitude: positive when the
+// ring runs counter-clockwise with north up.
+long double TwiceArea(const Ring& ring) {
+  long double sum = 0;
+  for (size_t i = 0; i + 1 < ring.size(); ++i) {
+    sum += ring[i].Lon * ring[i + 1].Lat - ring[i + 1].Lon * ring[i].Lat;
+  }
+  return sum;
+}
+
+bool Same(const tPosition& a, const tPosition& b) { return a.Lat == b.Lat && a.Lon == b.Lon; }
+
+const auto kCreated = std::chrono::sys_days{std::chrono::year{2005} / 12 / 13} + std::chrono::hours{14} +
+                      std::chrono::minutes{30} + std::chrono::seconds{15};
+
+// ---------------------------------------------------------------------------
+// Which format
+
+TEST(TrackFormatOf, ExtensionPicksTheFormat) {
+  struct Case {
+    const char* name;
+    tTrackFormat format;
+  } cases[] = {
+      {"arrow.kml", tTrackFormat::Kml},
+      {"Arrow.GPX", tTrackFormat::Gpx},
+      {"a.geojson", tTrackFormat::GeoJson},
+      {"a.Json", tTrackFormat::GeoJson},
+      {"dir.kml/arrow.plt", tTrackFormat::Ozi},
+      {"arrow", tTrackFormat::Ozi},
+      {"arrow.kml.bak", tTrackFormat::Ozi},
+      {".kml", tTrackFormat::Ozi},
+      {"arrow.", tTrackFormat::Ozi},
+      {"arrow.kmz", tTrackFormat::Ozi},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TrackFormatOf(c.name), c.format) << c.name;
+}
+
+TEST(NotLoadedSentence, SaysWhy) {
+  EXPECT_EQ(
+      NotLoadedSentence(tTrackFormat::Kml),
+      "OziExplorer was not asked to load it: it loads only its own track files, and this is a KML file.");
+}
+
+// ---------------------------------------------------------------------------
+// The outline with decimals
+
+TEST(ArrowOutlineDecimal, WholeNumbersGiveArrowOutlineExactly) {
+  struct Case {
+    int32_t heading, length;
+  } cases[] = {{0, 1000}, {179, 1000}, {180, 1000}, {359, 1},
+               {-5, 250}, {400, 250},  {45, -1000}, {90, 100000}};
+  for (const Case& c : cases) {
+    const auto whole = ArrowOutline({-33.9L, 18.4L}, c.heading, c.length, 0);
+    const auto decimal = ArrowOutlineDecimal({-33.9L, 18.4L}, c.heading, c.length, 0);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_TRUE(Same(whole[i], decimal[i]))
+          << "heading " << c.heading << ", length " << c.length << ", point " << i + 1;
+    }
+  }
+}
+
+#ifdef VANEMARK_ORACLE
+// The shaft's left side runs along the heading, decimals and all, and
+// every leg keeps its share of a length with decimals.
+TEST(ArrowOutlineDecimal, DecimalsReachTheLegs) {
+  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
+  const double factors[7] = {0.5, 0.125, 0.56, 0.25, 0.56, 0.125, 0.5};
+  for (const long double heading : {45.25L, 359.75L, 180.5L}) {
+    const auto p = ArrowOutlineDecimal({-33.9L, 18.4L}, heading, 1234.5L, 0);
+    for (int leg = 0; leg < 7; ++leg) {
+      double s = 0, azi1 = 0, azi2 = 0;
+      wgs84.Inverse(static_cast<double>(p[leg].Lat), static_cast<double>(p[leg].Lon),
+                    static_cast<double>(p[leg + 1].Lat), static_cast<double>(p[leg + 1].Lon), s, azi1, azi2);
+      EXPECT_NEAR(s, factors[leg] * 1234.5, 1e-6)
+          << "heading " << static_cast<double>(heading) << " leg " << leg + 1;
+      if (leg == 4) {
+        EXPECT_NEAR(std::remainder(azi1 - static_cast<double>(heading), 360.0), 0, 1e-6)
+            << static_cast<double>(heading);
+      }
+    }
+  }
+}
+#endif
+
+// ---------------------------------------------------------------------------
+// The ring, and the cut at the 180th meridian
+
+TEST(ArrowRing, ClosedOnTheTipAndCounterClockwise) {
+  for (int heading = 0; heading < 360; heading += 15) {
+    for (const long double length : {1000.0L, -1000.0L}) {
+      const tPosition tip{-33.9L, 18.4L};
+      const Ring ring = ArrowRing(ArrowOutlineDecimal(tip, heading, length, 0));
+      ASSERT_EQ(ring.size(), 8u);
+      EXPECT_TRUE(Same(ring.front(), tip) && Same(ring.back(), tip)) << heading;
+      EXPECT_GT(TwiceArea(ring), 0) << "heading " << heading << ", length " << static_cast<double>(length);
+    }
+  }
+}
+
+Ring Closed(Ring ring) {
+  ring.push_back(ring.front());
+  return ring;
+}
+
+TEST(SplitAtAntimeridian, PiecesOnEitherSide) {
+  struct Case {
+    const char* name;
+    Ring ring;  // counter-clockwise, as (lat, lon)
+    size_t west, east;
+  } cases[] = {
+      {"stays west", Closed({{0, 179}, {0, 179.5L}, {1, 179.5L}}), 1, 0},
+      {"square across", Closed({{0, 179}, {0, 181}, {1, 181}, {1, 179}}), 1, 1},
+      {"square across -180", Closed({{0, -181}, {0, -179}, {1, -179}, {1, -181}}), 1, 1},
+      // A comb whose two teeth reach across: two pieces east, one west.
+      {"comb", Closed({{0, 179}, {0, 181}, {1, 181}, {1, 179.5L}, {2, 179.5L}, {2, 181}, {3, 181}, {3, 179}}),
+       1, 2},
+      // Its mirror: two pieces west, one east.
+      {"comb from the east",
+       Closed({{0, 181}, {3, 181}, {3, 179}, {2, 179}, {2, 180.5L}, {1, 180.5L}, {1, 179}, {0, 179}}), 2, 1},
+      {"touches the line from the west", Closed({{0, 179}, {0.5L, 180}, {1, 179}, {0.5L, 178}}), 1, 0},
+      {"starts on the line, lies east", Closed({{0, 180}, {-0.5L, 181}, {0.5L, 181}}), 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(TwiceArea(c.ring), 0) << "the case's ring must run counter-clockwise";
+    const auto pieces = SplitAtAntimeridian(c.ring);
+    size_t west = 0, east = 0;
+    long double area = 0;
+    for (const Ring& piece : pieces) {
+      ASSERT_GE(piece.size(), 4u);
+      EXPECT_TRUE(Same(piece.front(), piece.back())) << "closed";
+      EXPECT_GT(TwiceArea(piece), 0) << "counter-clockwise";
+      area += TwiceArea(piece);
+      bool anyWest = false, anyEast = false;
+      for (const tPosition& p : piece) {
+        EXPECT_LE(std::fabs(p.Lon), 180);
+        anyWest |= p.Lon > 0 && p.Lon < 180;
+        anyEast |= p.Lon < 0 && p.Lon > -180;
+      }
+      EXPECT_FALSE(anyWest && anyEast) << "a piece lies on one side";
+      (anyEast ? east : west)++;
+    }
+    EXPECT_EQ(west, c.west);
+    EXPECT_EQ(east, c.east);
+    EXPECT_NEAR(static_cast<double>(area), static_cast<double>(TwiceArea(c.ring)), 1e-9) << "no area lost";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Numbers and texts
+
+TEST(DecimalText, AtMostTheDecimalsAsked) {
+  struct Case {
+    long double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {-33.90000001L, 7, "-33.9"}, {18.123456789L, 7, "18.1234568"}, {-0.00000001L, 7, "0"},
+      {3704, 3, "3704"},           {179.99999999L, 7, "180"},        {std::nanl(""), 7, "nan"},
+      {-HUGE_VALL, 7, "-inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecimalText(c.value, c.decimals), c.text) << c.text;
+  // Far beyond any coordinate, still every digit and nothing else.
+  const std::string huge = DecimalText(1e300L, 7);
+  EXPECT_EQ(huge.size(), 301u);
+  EXPECT_EQ(huge.substr(0, 19), "1000000000000000052");
+}
+
+TEST(Texts, Windows1252AndUtf8) {
+  struct Case {
+    const char* name;
+    std::string windows1252, utf8;
+  } cases[] = {
+      {"ASCII", "Arrow pointing 45", "Arrow pointing 45"},
+      {"degree sign", "45\xB0", "45\u00B0"},
+      {"euro and quotes", "\x80\x93\x94", "\u20AC\u201C\u201D"},
+      {"last byte", "\xFF", "\u00FF"},
+      {"unassigned byte as Windows reads it", "\x81", "\u0081"},
+      {"control characters stay", std::string("a\0b\x01", 4), std::string("a\0b\x01", 4)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Windows1252ToUtf8(c.windows1252), c.utf8) << c.name;
+    EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.windows1252) << c.name;
+    EXPECT_EQ(AnyTextToUtf8(c.utf8), c.utf8) << c.name;
+  }
+  EXPECT_EQ(AnyTextToUtf8("45\xB0 S"), "45\u00B0 S");              // not UTF-8: read as Windows-1252
+  EXPECT_EQ(AnyTextToUtf8("\xED\xA0\x80"), "\u00ED\u00A0\u20AC");  // a surrogate is not UTF-8
+  EXPECT_EQ(AnyTextToUtf8("\xC0\xAF"), "\u00C0\u00AF");            // nor an overlong form
+  EXPECT_EQ(Utf8ToWindows1252("\u4E2D \xFF"), "? ?");
+}
+
+// ---------------------------------------------------------------------------
+// The files, read back by programs we did not write
+
+#if defined(VANEMARK_GPSBABEL) || defined(VANEMARK_OGRINFO)
+struct tRun {
+  int status;
+  std::string output;
+};
+
+tRun RunCommand(const std::string& command) {
+  tRun run{-1, ""};
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) run.output.append(buf, n);
+  run.status = ::pclose(pipe);
+  return run;
+}
+
+std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The rings of the first geometry in ogrinfo's listing, in WKT.
+std::vector<Ring> WktRings(const std::string& listing) {
+  std::vector<Ring> rings;
+  const std::regex geometry("\n  (MULTI)?(POLYGON|LINESTRING|MULTILINESTRING) (\\(+[^\n]*)\n");
+  std::smatch found;
+  if (!std::regex_search(listing, found, geometry)) return rings;
+  const std::string wkt = found[3];
+  for (size_t open = 0; (open = wkt.find('(', open)) != std::string::npos;) {
+    if (wkt[open + 1] == '(') {
+      ++open;
+      continue;
+    }
+    const size_t close = wkt.find(')', open);
+    Ring ring;
+    std::string pairs = wkt.substr(open + 1, close - open - 1);
+    for (size_t at = 0; at < pairs.size();) {
+      const size_t comma = std::min(pairs.find(',', at), pairs.size());
+      double lon = 0, lat = 0;
+      if (std::sscanf(pairs.substr(at, comma - at).c_str(), "%lf %lf", &lon, &lat) == 2) {
+        ring.push_back({lat, lon});
+      }
+      at = comma + 1;
+    }
+    rings.push_back(ring);
+    open = close;
+  }
+  return rings;
+}
+
+// The points of gpsbabel's GPX 1.0, of its tracks or its routes.
+Ring GpxPoints(const std::string& gpx) {
+  Ring ring;
+  const std::regex point("<(trkpt|rtept) lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\"");
+  for (auto it = std::sregex_iterator(gpx.begin(), gpx.end(), point); it != std::sregex_iterator(); ++it) {
+    ring.push_back({std::stold((*it)[2]), std::stold((*it)[3])});
+  }
+  return ring;
+}
+
+// The same eight positions as we computed, to the 7 decimals written; the
+// ring closed and counter-clockwise.
+void ExpectRing(const Ring& read, const Ring& computed, const std::string& who) {
+  SCOPED_TRACE(who);
+  ASSERT_EQ(read.size(), 8u);
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_NEAR(static_cast<double>(read[i].Lat), static_cast<double>(computed[i].Lat), 0.5e-7 + 1e-12) << i;
+    EXPECT_NEAR(static_cast<double>(read[i].Lon), static_cast<double>(computed[i].Lon), 0.5e-7 + 1e-12) << i;
+  }
+  EXPECT_TRUE(Same(read.front(), read.back())) << "closed";
+  EXPECT_GT(TwiceArea(read), 0) << "counter-clockwise";
+}
+#endif
+
+const tArrowTrack kArrow{.Tip = {-33.9L, 18.4L},
+                         .Length = 1000,
+                         .Heading = 45,
+                         .Ellipsoid = 0,
+                         .FillStyle = 0,
+                         .Colour = 255,
+                         .Description = "Arrow pointing 45\xB0"};
+
+struct FormatCase {
+  tTrackFormat format;
+  const char* file;
+  const char* babel;  // gpsbabel's name of the format
+};
+const FormatCase kFormats[] = {
+    {tTrackFormat::Kml, "arrow.kml", "kml"},
+    {tTrackFormat::Gpx, "arrow.gpx", "gpx"},
+    {tTrackFormat::GeoJson, "arrow.geojson", "geojson"},
+};
+
+class Formats : public TempFolderTest {};
+
+#ifdef VANEMARK_GPSBABEL
+TEST_F(Formats, GpsbabelReadsEveryFormat) {
+  const Ring computed = ArrowRing(ArrowOutline(kArrow.Tip, kArrow.Heading, kArrow.Length, 0));
+  for (const FormatCase& c : kFormats) {
+    SCOPED_TRACE(c.file);
+    const fs::path path = dir_ / c.file;
+    WriteArrowFile(kArrow, c.format, path);
+    const fs::path gpx = dir_ / "back.gpx";
+    const tRun run = RunCommand(std::string(VANEMARK_GPSBABEL) + " -i " + c.babel + " -f " + Quote(path) +
+                                " -o gpx -F " + Quote(gpx));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string back = ReadFile(gpx);
+    ExpectRing(GpxPoints(back), computed, std::string("gpsbabel ") + c.babel);
+    if (c.format != tTrackFormat::GeoJson) {  // its GeoJSON reader keeps no names
+      EXPECT_NE(back.find("<name>Arrow pointing 45\u00B0</name>"), std::string::npos) << back;
+    }
+  }
+}
+
+// The GPX track's colour, carried by gpsbabel into the KML it writes.
+TEST_F(Formats, GpsbabelCarriesTheGpxColour) {
+  const fs::path path = dir_ / "arrow.gpx";
+  WriteArrowFile(kArrow, tTrackFormat::Gpx, path);
+  const tRun run = RunCommand(std::string(VANEMARK_GPSBABEL) + " -i gpx -f " + Quote(path) + " -o kml -F " +
+                              Quote(dir_ / "k.kml"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(ReadFile(dir_ / "k.kml").find("<color>ff0000ff</color>"), std::string::npos);
+}
+#endif
+
+#ifdef VANEMARK_OGRINFO
+tRun Ogrinfo(const fs::path& path, const std::string& options = "") {
+  return RunCommand("GPX_USE_EXTENSIONS=YES " + std::string(VANEMARK_OGRINFO) +
+                    " -ro -al -q --config LIBKML_RESOLVE_STYLE YES " + options + " " + Quote(path));
+}
+
+TEST_F(Formats, GdalReadsEveryFormat) {
+  const Ring computed = ArrowRing(ArrowOutline(kArrow.Tip, kArrow.Heading, kArrow.Length, 0));
+  struct Case {
+    tTrackFormat format;
+    const char* file;
+    std::vector<std::string> fields;  // as ogrinfo lists them
+  } cases[] = {
+      {tTrackFormat::Kml,
+       "arrow.kml",
+       {"Name (String) = Arrow pointing 45\u00B0", "heading (String) = 45", "length (String) = 1000",
+        "tip_lat (String) = -33.9", "ellipsoid (String) = WGS_84",
+        "Style = PEN(c:#FF0000FF,w:1.000000px);BRUSH(fc:#FF0000FF)"}},
+      {tTrackFormat::Gpx,
+       "arrow.gpx",
+       {"name (String) = Arrow pointing 45\u00B0",
+        "desc (String) = Tip 33.9\u00B0 S 18.4\u00B0 E, heading 45\u00B0 true, length 1000 m",
+        "gpxx_TrackExtension (String) = <gpxx:DisplayColor>Red</gpxx:DisplayColor>",
+        "<vanemark:heading>45</vanemark:heading>"}},
+      {tTrackFormat::GeoJson,
+       "arrow.geojson",
+       {"name (String) = Arrow pointing 45\u00B0", "heading (Integer) = 45", "tip_lon (Real) = 18.4",
+        "stroke (String) = #ff0000", "fill (String) = #ff0000", "fill-opacity (Integer) = 1",
+        "stroke-width (Integer) = 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path path = dir_ / c.file;
+    WriteArrowFile(kArrow, c.format, path);
+    const tRun run = Ogrinfo(path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto rings = WktRings(run.output);
+    ASSERT_EQ(rings.size(), 1u) << run.output;
+    ExpectRing(rings[0], computed, "ogrinfo");
+    for (const std::string& field : c.fields) EXPECT_NE(run.output.find(field), std::string::npos) << field;
+  }
+}
+
+// One file, many arrows: every reader sees each of them.
+TEST_F(Formats, ManyArrowsInOneFile) {
+  for (const FormatCase& c : kFormats) {
+    SCOPED_TRACE(c.file);
+    TArrowDocument document(c.format, {}, kCreated);
+    std::string text;
+    document.Begin(text);
+    for (int i = 0; i < 3; ++i) {
+      document.Add(
+          {.Tip = {-33.9L + i, 18.4L}, .Heading = 10.5L * i, .Length = 500, .Name = std::to_string(i)}, text);
+    }
+    document.End(text);
+    const fs::path path = dir_ / c.file;
+    WriteFileAtomically(path, text);
+    const tRun run = Ogrinfo(path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"ame (String) = 0\n", "ame (String) = 1\n", "ame (String) = 2\n"}) {
+      EXPECT_NE(run.output.find(name), std::string::npos) << name << run.output;
+    }
+  }
+}
+
+// Markup characters, quotes, Windows-1252 bytes and control characters in
+// a description: every file stays well-formed and reads back as written.
+TEST_F(Formats, TextsAreEscaped) {
+  tArrowTrack arrow = kArrow;
+  arrow.Description = "a&b<c>\"d'e]]> \xB0\x80 \x01z";
+  struct Case {
+    tTrackFormat format;
+    const char* file;
+    std::string name;
+  } cases[] = {
+      {tTrackFormat::Kml, "a.kml", "a&b<c>\"d'e]]> \u00B0\u20AC \uFFFDz"},
+      {tTrackFormat::Gpx, "a.gpx", "a&b<c>\"d'e]]> \u00B0\u20AC \uFFFDz"},
+      {tTrackFormat::GeoJson, "a.geojson", "a&b<c>\"d'e]]> \u00B0\u20AC \x01z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteArrowFile(arrow, c.format, dir_ / c.file);
+    const tRun run = Ogrinfo(dir_ / c.file);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("ame (String) = " + c.name + "\n"), std::string::npos) << run.output;
+  }
+}
+
+// An arrow across the 180th meridian is a valid MultiPolygon of two
+// polygons that meet on the meridian.
+TEST_F(Formats, AntimeridianArrowIsAValidMultiPolygon) {
+  tArrowTrack arrow = kArrow;
+  arrow.Tip = {10, 179.99L};
+  arrow.Heading = 270;  // the tail reaches east, across the meridian
+  arrow.Length = 5000;
+  const fs::path path = dir_ / "across.geojson";
+  WriteArrowFile(arrow, tTrackFormat::GeoJson, path);
+  const tRun run = RunCommand(std::string(VANEMARK_OGRINFO) +
+                              " -ro -q -dialect sqlite -sql 'SELECT ST_IsValid(geometry) AS valid, "
+                              "ST_GeometryType(geometry) AS kind, ST_NumGeometries(geometry) AS parts, "
+                              "ST_MinX(geometry) AS west, ST_MaxX(geometry) AS east FROM across' " +
+                              Quote(path));
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* field : {"valid (Integer) = 1", "kind (String) = MULTIPOLYGON", "parts (Integer) = 2",
+                            "west (Real) = -180\n", "east (Real) = 180\n"}) {
+    EXPECT_NE(run.output.find(field), std::string::npos) << field << run.output;
+  }
+}
+#endif
+
+TEST_F(Formats, GpxTimeAndCoordinateDecimals) {
+  tArrowFeature arrow{
+      .Tip = {-33.123456789L, 18.987654321L}, .Heading = 45.1234567L, .Length = 1234.56789L, .Name = "n"};
+  const std::string gpx = ArrowDocumentText(tTrackFormat::Gpx, {}, arrow, kCreated);
+  EXPECT_NE(gpx.find("<metadata><time>2005-12-13T14:30:15Z</time></metadata>"), std::string::npos) << gpx;
+  for (const FormatCase& c : kFormats) {
+    const std::string text = ArrowDocumentText(c.format, {}, arrow, kCreated);
+    EXPECT_TRUE(std::regex_search(text, std::regex("-33\\.1234568[^0-9]"))) << c.file;
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]\\.[0-9]{8}")))
+        << c.file << ": more than 7 decimals";
+    EXPECT_NE(text.find("45.123457"), std::string::npos) << c.file << ": heading to 6 decimals";
+    EXPECT_NE(text.find("1234.568"), std::string::npos) << c.file << ": length to 3 decimals";
+  }
+}
+
+TEST_F(Formats, FillStyleOtherThanSolidDrawsTheOutlineOnly) {
+  tArrowTrack arrow = kArrow;
+  arrow.FillStyle = 1;
+  WriteArrowFile(arrow, tTrackFormat::Kml, dir_ / "a.kml");
+  WriteArrowFile(arrow, tTrackFormat::GeoJson, dir_ / "a.geojson");
+  EXPECT_NE(ReadFile(dir_ / "a.kml").find("<fill>0</fill>"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "a.geojson").find("\"fill-opacity\":0}"), std::string::npos);
+}
+
+TEST_F(Formats, SameBytesUnderADecimalCommaLocale) {
+  const tArrowFeature arrow{.Tip = {-33.9L, 18.4L}, .Heading = 45.5L, .Length = 1000.25L, .Name = "n"};
+  std::vector<std::string> plain;
+  for (const FormatCase& c : kFormats) plain.push_back(ArrowDocumentText(c.format, {}, arrow, kCreated));
+  LocaleGuard german;
+  ASSERT_TRUE(german.active()) << "no German locale; ./test.sh generates de_DE.UTF-8";
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(ArrowDocumentText(kFormats[i].format, {}, arrow, kCreated), plain[i]) << kFormats[i].file;
+  }
+}
+
+// The OziExplorer track file comes from its own writer, unchanged.
+TEST_F(Formats, OziTrackFileAsEver) {
+  const fs::path path = dir_ / "arrow";
+  WriteArrowFile(kArrow, tTrackFormat::Ozi, path);
+  const std::string file = ReadFile(path);
+  const std::string expected = ArrowTrackText(kArrow, [] { return tLocalTime{2005, 12, 13, 14, 30, 15, 0}; });
+  ASSERT_EQ(file.size(), expected.size());
+  // Up to the day counts of the first point line, then the coordinates of each.
+  const size_t firstPoint = expected.find("\r\n8\r\n") + 5;
+  EXPECT_EQ(file.substr(0, firstPoint + 33), expected.substr(0, firstPoint + 33));
+  for (size_t at = firstPoint; at < expected.size(); at = expected.find("\r\n", at) + 2) {
+    EXPECT_EQ(file.substr(at, 33), expected.substr(at, 33));
+  }
+}
+
+TEST_F(Formats, TipOutOfRangeWritesNothing) {
+  const long double nan = std::nanl("");
+  const long double inf = HUGE_VALL;
+  struct Case {
+    const char* name;
+    tPosition tip;
+    const char* values;
+  } cases[] = {
+      {"latitude beyond 90", {90.5L, 18.4L}, "90.5, 18.4"},
+      {"longitude beyond 180", {-33.9L, -180.25L}, "-33.9, -180.25"},
+      {"not a number", {nan, 18.4L}, "nan, 18.4"},
+      {"infinite", {-33.9L, inf}, "-33.9, inf"},
+  };
+  for (const Case& c : cases) {
+    for (const tTrackFormat format :
+         {tTrackFormat::Ozi, tTrackFormat::Kml, tTrackFormat::Gpx, tTrackFormat::GeoJson}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + FormatName(format));
+      tArrowTrack arrow = kArrow;
+      arrow.Tip = c.tip;
+      try {
+        WriteArrowFile(arrow, format, dir_ / "arrow");
+        ADD_FAILURE() << "no error";
+      } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(
+            std::string(e.what()),
+            std::string("The arrow's tip must be a latitude of -90 to 90 and a longitude of -180 to 180 "
+                        "degrees, not ") +
+                c.values);
+      }
+      EXPECT_TRUE(fs::is_empty(dir_));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vanemark
