@@ -2,17 +2,19 @@
 # the tests and the package need on Debian 12, and does nothing when
 # everything is there already.
 
-# What building and running the program needs (run.sh).
+# What building and running the programs needs (run.sh): the window, and
+# the command line, which reads positions with GeographicLib.
 VANEMARK_PROGRAM_PACKAGES=(
   build-essential cmake
   qt6-base-dev fonts-dejavu-core
+  libgeographiclib-dev
 )
 
 # What the tests need on top of that (test.sh).
 VANEMARK_TEST_PACKAGES=(
   pkg-config
   libgtest-dev libgmock-dev
-  libgeographiclib-dev gpsbabel gdal-bin
+  gpsbabel gdal-bin
   locales
   qt6-qpa-plugins
   xvfb xauth xdotool imagemagick

@@ -12,7 +12,7 @@
 #include "cli/csv.h"
 #include "cli/position.h"
 #include "cli/track_tool.h"
-#include "temp_folder.h"
+#include "support/fixtures.h"
 
 namespace vanemark {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "locale_guard.h"
-#include "temp_folder.h"
+#include "support/fixtures.h"
 
 namespace vanemark {
 namespace {
