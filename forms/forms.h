@@ -330,7 +330,10 @@ class TMainMenuLogic {
   // coordinates are 0. Then the track file is written at folder + separator
   // + name (each trimmed of blanks and control characters) and, with the
   // load box ticked, loaded into OziExplorer as track 50; the reply holds
-  // the one message that says so, or the error. Does nothing while Busy().
+  // the one message that says so, or the error. A name ending in .kml,
+  // .gpx, .geojson or .json is written in that format instead (see
+  // TrackFormatOf) and never handed to OziExplorer, which loads only its
+  // own track files; the message then says so. Does nothing while Busy().
   tReply Create(const tFormState& state, const tAskYesNo& ask);
 
   // The close sequence: Config from the controls, the settings written,

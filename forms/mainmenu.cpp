@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "arrow/ds04arrow.h"
+#include "arrow/formats.h"
 #include "common/text.h"
 #include "forms/forms.h"
 
@@ -175,15 +176,27 @@ tReply TMainMenuLogic::Create(const tFormState& state, const tAskYesNo& ask) {
   const std::string description = "Arrow pointing " + std::to_string(heading) + "\xB0";
   const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
   const std::string path = folder + separator + name;
+  // The name's extension picks the format; any other name is the
+  // OziExplorer track file, as it always was.
+  const tTrackFormat format = TrackFormatOf(std::filesystem::path(path));
   try {
-    WriteArrowTrack(tip_, length, heading, 0, 0, 255, description, std::filesystem::path(path));
+    const tArrowTrack arrow{.Tip = tip_,
+                            .Length = length,
+                            .Heading = heading,
+                            .Ellipsoid = 0,
+                            .FillStyle = 0,
+                            .Colour = 255,
+                            .Description = description};
+    WriteArrowFile(arrow, format, std::filesystem::path(path));
   } catch (const std::exception& e) {
     reply.Messages.push_back({tBox::Error, ErrorText(e.what())});
     return reply;
   }
 
   std::string message = "Your arrow has been saved as \"" + path + "\"";
-  if (state.AutoLoad) {
+  if (state.AutoLoad && format != tTrackFormat::Ozi) {
+    message += ". " + NotLoadedSentence(format);
+  } else if (state.AutoLoad) {
     if (ozi_.LoadTRKfile(kTrackNumber, path) == 0) {
       message += " and loaded into Track Number " + std::to_string(kTrackNumber);
     } else {

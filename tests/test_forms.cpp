@@ -440,6 +440,42 @@ TEST_F(MainMenuLogic, CreateWritesLoadsAndReports) {
   }
 }
 
+TEST_F(MainMenuLogic, TheNamePicksTheFormat) {
+  struct Case {
+    std::string name;
+    std::string begins;  // the file's first bytes
+    std::string ending;  // of the message, with the load box ticked
+  } cases[] = {
+      {"arrow.plt", "OziExplorer Track Point File Version 2.1\r\n", " and loaded into Track Number 50"},
+      {"arrow", "OziExplorer Track Point File Version 2.1\r\n", " and loaded into Track Number 50"},
+      {"arrow.kml.bak", "OziExplorer Track Point File Version 2.1\r\n", " and loaded into Track Number 50"},
+      {"arrow.kml", "<?xml",
+       ". OziExplorer was not asked to load it: it loads only its own track files, and this is a KML file."},
+      {"Arrow.GPX", "<?xml",
+       ". OziExplorer was not asked to load it: it loads only its own track files, and this is a GPX file."},
+      {"arrow.geojson", "{",
+       ". OziExplorer was not asked to load it: it loads only its own track files, and this is a GeoJSON file."},
+      {"arrow.json", "{",
+       ". OziExplorer was not asked to load it: it loads only its own track files, and this is a GeoJSON file."},
+  };
+  for (const Case& c : cases) {
+    ozi_ = FakeOziApi{};
+    ozi_.found = true;
+    Started();
+    Tip("33.90000\xB0 S", "018.40000\xB0 E");
+    tFormState state = Ready(c.name);
+    state.AutoLoad = true;
+    const tReply reply = logic_->Create(state, Answer(false));
+    const std::string path = (dir_ / c.name).string();
+    EXPECT_EQ(reply.Messages, std::vector<tMessage>{Info("Your arrow has been saved as \"" + path + "\"" + c.ending)})
+        << c.name;
+    EXPECT_EQ(ReadFile(path).substr(0, c.begins.size()), c.begins) << c.name;
+    EXPECT_EQ(ozi_.loads.size(), c.begins[0] == 'O' ? 1u : 0u) << c.name;
+  }
+  // The description reaches the other formats as UTF-8.
+  EXPECT_NE(ReadFile(dir_ / "arrow.kml").find("Arrow pointing 45\xC2\xB0"), std::string::npos);
+}
+
 TEST_F(MainMenuLogic, CreateUsesWhatTheBoxesHoldNow) {
   Started();
   Tip("33.90000\xB0 S", "018.40000\xB0 E");
