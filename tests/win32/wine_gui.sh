@@ -157,6 +157,38 @@ wine_gui_time_to_window() {
   awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 
+# Times whole runs of each PROGRAM under Wine, each closing itself once its
+# window is shown (VANEMARK_EXIT_WHEN_SHOWN=1): one run of each to warm the
+# caches, then RUNS runs of each, taking turns so that all see the same load.
+# Prints "SECONDS PROGRAM" for each, the median run. The prefix's wineserver
+# is kept running meanwhile, so that no run pays for its start.
+wine_gui_time_whole() {
+  local runs=$1
+  shift
+  local program wine start end i
+  local -A times=()
+  /usr/lib/wine/wineserver -p
+  for i in $(seq 0 "$runs"); do
+    for program in "$@"; do
+      wine=${WINE_GUI_WINE:-}
+      [ -n "$wine" ] || wine=$(wine_gui_loader "$program") || return 1
+      start=$(date +%s%N)
+      if ! VANEMARK_EXIT_WHEN_SHOWN=1 timeout "$WINE_GUI_TIMEOUT" "$wine" "$program" >/dev/null 2>&1; then
+        wine_gui_fail "$program did not close itself with 0 after showing its window"
+        /usr/lib/wine/wineserver -k
+        return 1
+      fi
+      end=$(date +%s%N)
+      [ "$i" -eq 0 ] || times[$program]+="$((end - start)) "
+    done
+  done
+  /usr/lib/wine/wineserver -k
+  for program in "$@"; do
+    tr ' ' '\n' <<<"${times[$program]}" | grep . | sort -n |
+      awk -v p="$program" '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.3f %s\n", m / 1e9, p }'
+  done
+}
+
 # Ends the program and everything of the prefix's, without waiting for a
 # polite close.
 wine_gui_end_program() {
