@@ -75,6 +75,8 @@ TEST_F(FakeDll, ClickArrivesWholeWithTheStackBalanced) {
   GTEST_SKIP() << "64-bit Windows has one calling convention: the stand-in measures the stack only in the "
                   "32-bit build";
 #endif
+  // Runs on its own too (ctest gives it a process of its own).
+  api_->MapDblClickON(MapDblClickCallback);
   auto send = Control<int (*)(const char*, double, double)>("fakeSendEvent");
   // 0: our callback removed its 48 bytes of arguments, as the library expects.
   EXPECT_EQ(send("map_dblclick", -33.9, 18.4), 0);
