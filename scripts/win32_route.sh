@@ -232,6 +232,11 @@ win32_route_exec() {
   win32_route_prepare || return $?
   local native=0
   win32_route_native_32bit && native=1
+  local refusal
+  if ! refusal=$(unshare --user --map-root-user --mount true 2>&1); then
+    win32_route_say "cannot run: no user and mount namespace to be had here (${refusal:-unshare failed})"
+    return 125
+  fi
   mkdir -p "$(dirname "$WIN32_ROUTE_PREFIX")"
   local rc=0
   env -u WAYLAND_DISPLAY -u DISPLAY \
