@@ -11,6 +11,8 @@
 #   wine_gui_type "$main" 'text'; wine_gui_key "$main" alt+s
 #   wine_gui_answer '^Title$'          # a message box: focus it, press Return
 #   wine_gui_wait_exit 30              # the program's exit status
+#   wine_gui_time_to_window '^Title$' program.exe   # seconds to its window, seen from X
+#   wine_gui_time_whole 9 a.exe b.exe  # median whole runs (VANEMARK_EXIT_WHEN_SHOWN)
 #
 # WINE_GUI_WINE names the loader, by default the one for the program's
 # kind (wine_gui_loader): the 32-bit one exists only inside
@@ -145,16 +147,28 @@ wine_gui_wait_exit() {
 
 # Seconds from starting PROGRAM (with ARGS) to its first visible window
 # titled REGEX, printed with millisecond digits; the program is then ended.
+# The prefix's wineserver is started first and kept, so that no measurement
+# pays for its start.
 wine_gui_time_to_window() {
   local title=$1
   shift
   local start end
+  /usr/lib/wine/wineserver -p 2>/dev/null || true
   start=$(date +%s%N)
   wine_gui_start "$@"
   wine_gui_window "$title" >/dev/null || return 1
   end=$(date +%s%N)
-  wine_gui_end_program
+  wine_gui_kill_program
   awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
+}
+
+# Ends the program alone: its Unix process is the Windows process.
+wine_gui_kill_program() {
+  if [ -n "$WINE_GUI_APP" ]; then
+    kill "$WINE_GUI_APP" 2>/dev/null || true
+    wait "$WINE_GUI_APP" 2>/dev/null || true
+    WINE_GUI_APP=""
+  fi
 }
 
 # Times whole runs of each PROGRAM under Wine, each closing itself once its
@@ -193,11 +207,7 @@ wine_gui_time_whole() {
 # polite close.
 wine_gui_end_program() {
   [ -n "${WINEPREFIX:-}" ] && /usr/lib/wine/wineserver -k 2>/dev/null
-  if [ -n "$WINE_GUI_APP" ]; then
-    kill "$WINE_GUI_APP" 2>/dev/null || true
-    wait "$WINE_GUI_APP" 2>/dev/null || true
-    WINE_GUI_APP=""
-  fi
+  wine_gui_kill_program
   return 0
 }
 
