@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "common/version.h"
@@ -22,6 +23,18 @@ TEST(WithoutDll, LinkStartsAndFindsNothing) {
   EXPECT_NE(api->LoadTRKfile(50, "C:\\maps\\a.plt"), 0);
   api->MapDblClickON(MapDblClickCallback);
   api->CloseApi();
+}
+
+// The program computes its doubles as the Linux build does: each step
+// rounded to 53 bits (SSE2 on 32-bit Windows too, not the x87 unit's 64),
+// while long double keeps the x87 format's 64.
+TEST(Arithmetic, DoublesRoundEachStepLongDoublesKeep64Bits) {
+  volatile double big = 1e16;  // 1e16 + 1 needs 54 bits
+  volatile double one = 1;
+  EXPECT_EQ(big + one - big, 0.0);
+  volatile long double longBig = 1e16L;
+  EXPECT_EQ(longBig + one - longBig, 1.0L);
+  EXPECT_EQ(std::numeric_limits<long double>::digits, 64);
 }
 
 TEST(Version, CaptionSuffixFromTheResource) { EXPECT_EQ(GetVersionText(), " v1.0.0.1"); }
@@ -59,6 +72,12 @@ TEST_F(FakeDll, FoundAndCallbackRegisteredOnce) {
 }
 
 TEST_F(FakeDll, ClickArrivesWholeWithTheStackBalanced) {
+#if !defined(__i386__)
+  GTEST_SKIP() << "64-bit Windows has one calling convention: the stand-in measures the stack only in the "
+                  "32-bit build";
+#endif
+  // Runs on its own too (ctest gives it a process of its own).
+  api_->MapDblClickON(MapDblClickCallback);
   auto send = Control<int (*)(const char*, double, double)>("fakeSendEvent");
   // 0: our callback removed its 48 bytes of arguments, as the library expects.
   EXPECT_EQ(send("map_dblclick", -33.9, 18.4), 0);
