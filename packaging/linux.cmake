@@ -8,6 +8,7 @@ include(GNUInstallDirs)
 set(VANEMARK_ICON ${CMAKE_CURRENT_SOURCE_DIR}/packaging/vanemark.svg)
 install(FILES packaging/vanemark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VANEMARK_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vanemark RENAME copyright)
 
 # Menus that want pixels (and the icon theme's rule of a 48x48 one) get the
 # same icon drawn at the usual sizes.
@@ -40,12 +41,14 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Vanemark puts a vector arrow onto an OziExplorer map. From the arrow's tip,
 the direction it points in and its length in metres it works out the arrow's
 outline on the WGS 84 ellipsoid and writes it as an OziExplorer track point
-file (.plt): a closed red polygon that scales with the map when you zoom.")
+file (.plt): a closed red polygon that scales with the map when you zoom.
+It writes KML, GPX and GeoJSON as well, and vanemark-track makes arrows,
+one or a table of them, from the command line.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # vanemark_1.0.0.1_amd64.deb
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The Qt 6, C++ and C libraries that the program links, found by
-# dpkg-shlibdeps; Qt's X11 platform plugin comes with libqt6gui6.
+# The Qt 6, GeographicLib, C++ and C libraries that the programs link,
+# found by dpkg-shlibdeps; Qt's X11 platform plugin comes with libqt6gui6.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
