@@ -111,13 +111,19 @@ echo "The i686 program is not run here: this machine runs no 32-bit programs."
 
 echo "== The x86-64 twin in real windows under Wine"
 start=$(date +%s)
-if bash tests/win32/e2e_winui.sh build-winui64/winui/vanemark.exe build-winui64/tests/win32/peek_window.exe \
-  build-winui64/withfake/oziapi.dll "$linux/tests/replay_window"; then
-  pass "window test under Wine"
-else
-  failure "window test under Wine"
-fi
+e2e_log=$(mktemp)
+bash tests/win32/e2e_winui.sh build-winui64/winui/vanemark.exe build-winui64/tests/win32/peek_window.exe \
+  build-winui64/withfake/oziapi.dll "$linux/tests/replay_window" 2>&1 | tee "$e2e_log" || true
 echo "window test: $(seconds "$start") s"
+# Its own closing line counts its checks; without one, it failed.
+summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$e2e_log" | tail -n 1 || true)
+rm -f "$e2e_log"
+if [ -n "$summary" ]; then
+  passed=$((passed + ${summary%% *}))
+  failed=$((failed + $(sed -E 's/.* ([0-9]+) failed$/\1/' <<<"$summary")))
+else
+  failure "the window test stopped without a result"
+fi
 
-echo "Windows program: $passed passed, $failed failed"
+echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
