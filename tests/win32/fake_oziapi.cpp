@@ -3,9 +3,25 @@
 // (callee pops) and undecorated names, plus controls for the tests. It
 // calls the map callback the way the real library does: 48 bytes of
 // arguments on the stack, the callee expected to remove them.
+//
+// A program that loads it on its own (the window under test) is steered
+// through the environment, read when the library is loaded:
+//   FAKE_OZIAPI_FOUND=1          oziFindOzi finds OziExplorer
+//   FAKE_OZIAPI_LOAD_RESULT=N    oziLoadTRKfile gives N (0: loaded)
+//   FAKE_OZIAPI_CLICK=LAT,LON    once the callback is registered, a thread
+//                                of the library's own double-clicks the map
+//                                there, once, after FAKE_OZIAPI_CLICK_DELAY_MS
+//                                (500 unless given), through the same call
+//                                as fakeSendEvent
+//   FAKE_OZIAPI_LOG=PATH         every call is appended to PATH as a line
+//                                of tab-separated fields: "find", "register",
+//                                "click LAT LON STACK_ERROR",
+//                                "load TRACK PATH", "close"
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,13 +29,64 @@ namespace {
 
 using Callback = void*;
 
-bool gFound = false;
-int32_t gLoadResult = 0;
+std::wstring Environment(const wchar_t* name) {
+  wchar_t value[1024];
+  const DWORD size = GetEnvironmentVariableW(name, value, 1024);
+  return (size > 0 && size < 1024) ? std::wstring(value, size) : std::wstring();
+}
+
+struct Hooks {
+  bool found = false;
+  int32_t loadResult = 0;
+  bool click = false;
+  double clickLat = 0;
+  double clickLon = 0;
+  DWORD clickDelay = 500;
+  std::wstring log;
+};
+
+Hooks ReadHooks() {
+  Hooks hooks;
+  hooks.found = Environment(L"FAKE_OZIAPI_FOUND") == L"1";
+  const std::wstring result = Environment(L"FAKE_OZIAPI_LOAD_RESULT");
+  if (!result.empty()) hooks.loadResult = static_cast<int32_t>(std::wcstol(result.c_str(), nullptr, 10));
+  const std::wstring click = Environment(L"FAKE_OZIAPI_CLICK");
+  wchar_t* end = nullptr;
+  if (!click.empty()) {
+    hooks.clickLat = std::wcstod(click.c_str(), &end);
+    if (end != nullptr && *end == L',') {
+      hooks.clickLon = std::wcstod(end + 1, nullptr);
+      hooks.click = true;
+    }
+  }
+  const std::wstring delay = Environment(L"FAKE_OZIAPI_CLICK_DELAY_MS");
+  if (!delay.empty()) hooks.clickDelay = static_cast<DWORD>(std::wcstoul(delay.c_str(), nullptr, 10));
+  hooks.log = Environment(L"FAKE_OZIAPI_LOG");
+  return hooks;
+}
+
+const Hooks gHooks = ReadHooks();
+
+bool gFound = gHooks.found;
+int32_t gLoadResult = gHooks.loadResult;
 Callback gCallback = nullptr;
 int gRegistrations = 0;
 int gCloseCalls = 0;
 int32_t gLastTrack = -1;
 std::string gLastPath;
+bool gClickFired = false;
+
+// One line in the log, when there is one.
+void Log(const std::string& line) {
+  if (gHooks.log.empty()) return;
+  HANDLE file = CreateFileW(gHooks.log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
 
 }  // namespace
 
@@ -61,22 +128,43 @@ __asm__(
 
 extern "C" {
 
-__declspec(dllexport) int32_t __stdcall oziFindOzi() { return gFound ? 0 : 1; }
+__declspec(dllexport) int fakeSendEvent(const char* event, double lat, double lon);
+
+static DWORD WINAPI ClickLater(void*) {
+  Sleep(gHooks.clickDelay);
+  const int stackError = fakeSendEvent("map_dblclick", gHooks.clickLat, gHooks.clickLon);
+  char line[128];
+  std::snprintf(line, sizeof line, "click\t%.9g\t%.9g\t%d", gHooks.clickLat, gHooks.clickLon, stackError);
+  Log(line);
+  return 0;
+}
+
+__declspec(dllexport) int32_t __stdcall oziFindOzi() {
+  Log("find");
+  return gFound ? 0 : 1;
+}
 
 __declspec(dllexport) int32_t __stdcall oziMapDblClickON(Callback callback) {
   gCallback = callback;
   ++gRegistrations;
+  Log("register");
+  if (gHooks.click && !gClickFired) {
+    gClickFired = true;
+    if (HANDLE thread = CreateThread(nullptr, 0, ClickLater, nullptr, 0, nullptr)) CloseHandle(thread);
+  }
   return 0;
 }
 
 __declspec(dllexport) int32_t __stdcall oziLoadTRKfile(int32_t track, const char* const* fileName) {
   gLastTrack = track;
   gLastPath = (fileName != nullptr && *fileName != nullptr) ? *fileName : "";
+  Log("load\t" + std::to_string(track) + "\t" + gLastPath);
   return gLoadResult;
 }
 
 __declspec(dllexport) int32_t __stdcall oziCloseApi() {
   ++gCloseCalls;
+  Log("close");
   return 0;
 }
 

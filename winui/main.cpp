@@ -1,0 +1,45 @@
+// Vanemark for Windows: puts a vector arrow on an OziExplorer map as a
+// track file.
+#include <windows.h>
+// The common controls need the types of windows.h.
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "mapapi/ds04api.h"
+#include "settings/settings.h"
+#include "winui/dd99dir.h"
+#include "winui/fhelp.h"
+#include "winui/fmainmenu.h"
+#include "winui/wintext.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+  using namespace vanemark;
+  using namespace vanemark::winui;
+
+  UseAnsiCodePage();
+  // A drive without a disk is an error for the caller, not a system box.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // The shell's icons and the printer dialog want COM on this thread.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  const std::unique_ptr<OziApi> ozi = OpenOziApi();
+  TfrmMainMenu window(*ozi, ProgramFolder());
+  window.FormCreate();
+  // The folder chooser and the help window exist from the start, hidden;
+  // each frees itself when closed and is made anew when next asked for.
+  frmDirectoryDlg = new TfrmDirectoryDlg(window.Handle());
+  frmHelp = new TfrmHelp(window.Handle());
+  ShowWindow(window.Handle(), show);
+  UpdateWindow(window.Handle());
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (TranslateAcceleratorW(window.Handle(), window.Accelerators(), &message)) continue;
+    if (IsDialogMessageW(window.Handle(), &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
