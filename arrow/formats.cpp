@@ -506,33 +506,6 @@ std::string NotLoadedSentence(tTrackFormat format) {
          FormatName(format) + " file.";
 }
 
-std::array<tPosition, 8> ArrowOutlineDecimal(const tPosition& tip, ld heading, ld length, int32_t ellipsoid) {
-  // ArrowOutline's legs, with the integer arithmetic of its azimuths done
-  // in long double: exact for every whole number it takes.
-  const ld H = heading;
-  const ld B = H < 180 ? H + 180 : H - 180;
-  struct Leg {
-    ld azimuth;
-    ld factor;
-  };
-  const Leg legs[7] = {
-      {B - 30, 0.5L}, {B + 90, 0.125L}, {B, 0.56L},     {B + 90, 0.25L},
-      {H, 0.56L},     {B + 90, 0.125L}, {H + 30, 0.5L},
-  };
-  std::array<tPosition, 8> points;
-  points[0] = tip;
-  tDirect direct;
-  for (size_t i = 0; i < 7; ++i) {
-    direct.Ellipsoid = ellipsoid;
-    direct.StartPos = points[i];
-    direct.Azimuth = legs[i].azimuth;
-    direct.Distance = length * legs[i].factor;
-    VincentyDirect(direct);
-    points[i + 1] = direct.EndPos;
-  }
-  return points;
-}
-
 void CheckArrowFeature(const tArrowFeature& arrow) {
   const ld lat = arrow.Tip.Lat;
   const ld lon = arrow.Tip.Lon;

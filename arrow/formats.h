@@ -105,12 +105,6 @@ std::string FormatName(tTrackFormat format);
 //    files, and this is a KML file."
 std::string NotLoadedSentence(tTrackFormat format);
 
-// The eight points of ArrowOutline for a heading and a length that may have
-// decimals: the same legs, azimuths and distances, in long double. For
-// whole numbers it gives exactly ArrowOutline's points. Never throws.
-std::array<tPosition, 8> ArrowOutlineDecimal(const tPosition& tip, long double heading, long double length,
-                                             int32_t ellipsoid);
-
 // One arrow as the three formats take it.
 struct tArrowFeature {
   tPosition Tip;            // decimal degrees: latitude -90..90, longitude -180..180

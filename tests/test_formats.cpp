@@ -2,10 +2,6 @@
 
 #include "arrow/formats.h"
 
-#ifdef VANEMARK_ORACLE
-#include <GeographicLib/Geodesic.hpp>
-#endif
-
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -63,47 +59,6 @@ TEST(NotLoadedSentence, SaysWhy) {
       NotLoadedSentence(tTrackFormat::Kml),
       "OziExplorer was not asked to load it: it loads only its own track files, and this is a KML file.");
 }
-
-// ---------------------------------------------------------------------------
-// The outline with decimals
-
-TEST(ArrowOutlineDecimal, WholeNumbersGiveArrowOutlineExactly) {
-  struct Case {
-    int32_t heading, length;
-  } cases[] = {{0, 1000}, {179, 1000}, {180, 1000}, {359, 1},
-               {-5, 250}, {400, 250},  {45, -1000}, {90, 100000}};
-  for (const Case& c : cases) {
-    const auto whole = ArrowOutline({-33.9L, 18.4L}, c.heading, c.length, 0);
-    const auto decimal = ArrowOutlineDecimal({-33.9L, 18.4L}, c.heading, c.length, 0);
-    for (int i = 0; i < 8; ++i) {
-      EXPECT_TRUE(Same(whole[i], decimal[i]))
-          << "heading " << c.heading << ", length " << c.length << ", point " << i + 1;
-    }
-  }
-}
-
-#ifdef VANEMARK_ORACLE
-// The shaft's left side runs along the heading, decimals and all, and
-// every leg keeps its share of a length with decimals.
-TEST(ArrowOutlineDecimal, DecimalsReachTheLegs) {
-  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
-  const double factors[7] = {0.5, 0.125, 0.56, 0.25, 0.56, 0.125, 0.5};
-  for (const long double heading : {45.25L, 359.75L, 180.5L}) {
-    const auto p = ArrowOutlineDecimal({-33.9L, 18.4L}, heading, 1234.5L, 0);
-    for (int leg = 0; leg < 7; ++leg) {
-      double s = 0, azi1 = 0, azi2 = 0;
-      wgs84.Inverse(static_cast<double>(p[leg].Lat), static_cast<double>(p[leg].Lon),
-                    static_cast<double>(p[leg + 1].Lat), static_cast<double>(p[leg + 1].Lon), s, azi1, azi2);
-      EXPECT_NEAR(s, factors[leg] * 1234.5, 1e-6)
-          << "heading " << static_cast<double>(heading) << " leg " << leg + 1;
-      if (leg == 4) {
-        EXPECT_NEAR(std::remainder(azi1 - static_cast<double>(heading), 360.0), 0, 1e-6)
-            << static_cast<double>(heading);
-      }
-    }
-  }
-}
-#endif
 
 // ---------------------------------------------------------------------------
 // The ring, and the cut at the 180th meridian
