@@ -120,13 +120,6 @@ struct tArrowStyle {
   bool Filled = true;    // false: the outline only
 };
 
-// Throws std::invalid_argument, naming the value, unless the tip is a
-// finite latitude within 90 degrees and a finite longitude within 180, and
-// the heading and length are finite:
-//   "The arrow's tip must be a latitude of -90 to 90 and a longitude of
-//    -180 to 180 degrees, not 91, 18.4"
-void CheckArrowFeature(const tArrowFeature& arrow);
-
 // The arrow's ring: the tip, outline points 7 to 2, the tip again, as
 // computed (longitudes not reduced). Counter-clockwise with north up.
 std::vector<tPosition> ArrowRing(const std::array<tPosition, 8>& outline);
@@ -151,7 +144,9 @@ class TArrowDocument {
                  std::chrono::system_clock::time_point created);
 
   void Begin(std::string& out) const;
-  // Throws std::invalid_argument as CheckArrowFeature, appending nothing.
+  // Appends nothing, and throws ERangeError for a tip that CheckArrowTip
+  // refuses, std::invalid_argument for a heading or length that is not a
+  // finite number ("The arrow's heading and length must be numbers").
   void Add(const tArrowFeature& arrow, std::string& out);
   void End(std::string& out) const;
 
@@ -171,9 +166,9 @@ std::string ArrowDocumentText(tTrackFormat format, const tArrowStyle& style, con
 // with the heading and length as given, the description (Windows-1252) as
 // the name, the colour, and a fill when the fill style is 0 (OziExplorer's
 // solid fill; its other styles have no counterpart and draw the outline
-// only). Whole or not at all, as WriteFileAtomically. Throws
-// std::invalid_argument for a tip out of range (nothing written) and
-// EInOutError when the file system fails.
+// only). Whole or not at all, as WriteFileAtomically. Throws CheckArrowTip's
+// ERangeError for a tip out of range (nothing written) and EInOutError when
+// the file system fails.
 void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::filesystem::path& path);
 
 // `value` with at most `decimals` decimals, trailing zeros dropped, the full

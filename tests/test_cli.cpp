@@ -138,6 +138,9 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
       {"33:60S 18E", "Minutes 60 not in range [0, 60)"},
       {"34HBH595834588", "Not an even number of digits in 595834588"},
       {"35Z 259583 6245888", "Illegal hemisphere z in 35Z, specify north or south"},
+      {"99.00000\u00B0 N 018.40000\u00B0 E", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"33\u00B0 54.00000' S 218\u00B0 24.00000' E",
+       "The arrow's tip longitude must lie between -180 and 180 degrees"},
   };
   for (const Case& c : cases) {
     try {
@@ -478,7 +481,8 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
                             "Bad 1,33.9X 18.4,45,1\n"
                             "Bad 2,-33.9 18.4,north,1\n"
                             "\"Bad\n3\",-33.9 18.4,45,-1\n"
-                            "Bad 4,-33.9 18.4,45,1,extra\n";
+                            "Bad 4,-33.9 18.4,45,1,extra\n"
+                            "Bad 5,99.00000\u00B0 N 018.40000\u00B0 E,45,1\n";
   WriteTable("rows.csv", table);
   WriteTable("a.geojson", "earlier");
   const tResult r = Run({"--csv", Path("rows.csv"), "-o", Path("a.geojson")});
@@ -492,7 +496,9 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
                        "vanemark-track: " + csv +
                        ":7: column length: \"-1\" is too short: a length must be more than 0\n" +
                        "vanemark-track: " + csv + ":9: 5 fields, but the first row names 4 columns\n" +
-                       "vanemark-track: " + csv + ": 4 bad rows; nothing is written\n");
+                       "vanemark-track: " + csv +
+                       ":10: column position: The arrow's tip latitude must lie between -90 and 90 degrees\n" +
+                       "vanemark-track: " + csv + ": 5 bad rows; nothing is written\n");
   EXPECT_EQ(ReadFile(dir_ / "a.geojson"), "earlier");
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.geojson", "rows.csv"}));
 

@@ -452,18 +452,22 @@ TEST_F(Formats, OziTrackFileAsEver) {
   }
 }
 
+// Every writer refuses a tip off the globe with the one check's message,
+// before it writes anything.
 TEST_F(Formats, TipOutOfRangeWritesNothing) {
   const long double nan = std::nanl("");
   const long double inf = HUGE_VALL;
+  const std::string latitude = "The arrow's tip latitude must lie between -90 and 90 degrees";
+  const std::string longitude = "The arrow's tip longitude must lie between -180 and 180 degrees";
   struct Case {
     const char* name;
     tPosition tip;
-    const char* values;
+    std::string message;
   } cases[] = {
-      {"latitude beyond 90", {90.5L, 18.4L}, "90.5, 18.4"},
-      {"longitude beyond 180", {-33.9L, -180.25L}, "-33.9, -180.25"},
-      {"not a number", {nan, 18.4L}, "nan, 18.4"},
-      {"infinite", {-33.9L, inf}, "-33.9, inf"},
+      {"latitude beyond 90", {90.5L, 18.4L}, latitude},
+      {"longitude beyond 180", {-33.9L, -180.25L}, longitude},
+      {"not a number", {nan, 18.4L}, latitude},
+      {"infinite", {-33.9L, inf}, longitude},
   };
   for (const Case& c : cases) {
     for (const tTrackFormat format :
@@ -471,18 +475,25 @@ TEST_F(Formats, TipOutOfRangeWritesNothing) {
       SCOPED_TRACE(std::string(c.name) + ", " + FormatName(format));
       tArrowTrack arrow = kArrow;
       arrow.Tip = c.tip;
-      try {
-        WriteArrowFile(arrow, format, dir_ / "arrow");
-        ADD_FAILURE() << "no error";
-      } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(
-            std::string(e.what()),
-            std::string("The arrow's tip must be a latitude of -90 to 90 and a longitude of -180 to 180 "
-                        "degrees, not ") +
-                c.values);
-      }
+      EXPECT_THROW_MSG(WriteArrowFile(arrow, format, dir_ / "arrow"), ERangeError, c.message);
       EXPECT_TRUE(fs::is_empty(dir_));
+      if (format == tTrackFormat::Ozi) continue;
+      TArrowDocument document(format, {}, kCreated);
+      std::string text = "before";
+      EXPECT_THROW_MSG(document.Add({.Tip = c.tip, .Heading = 45, .Length = 1000, .Name = "n"}, text),
+                       ERangeError, c.message);
+      EXPECT_EQ(text, "before");
     }
+  }
+  // A heading or length that is no number is refused as well.
+  TArrowDocument document(tTrackFormat::GeoJson, {}, kCreated);
+  std::string text;
+  for (const tArrowFeature& arrow :
+       {tArrowFeature{.Tip = {1, 1}, .Heading = nan, .Length = 1000, .Name = "n"},
+        tArrowFeature{.Tip = {1, 1}, .Heading = 45, .Length = inf, .Name = "n"}}) {
+    EXPECT_THROW_MSG(document.Add(arrow, text), std::invalid_argument,
+                     "The arrow's heading and length must be numbers");
+    EXPECT_EQ(text, "");
   }
 }
 
