@@ -641,6 +641,7 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
   TTable table(in, shownName, options, true);
   TProgress progress(streams, total, "files written");
   long long written = 0;
+  fs::path folder;  // of the file written last
   const auto say = [&](const std::string& message) {
     progress.Clear();
     Say(streams, message);
@@ -659,8 +660,15 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
       return kExitBadInput;
     }
     const tTrackOfRow file = TrackOfRow(row, pattern);
+    const fs::path target = PathFromUtf8(file.target);
+    // What killed writers left in a folder is removed once, not with each
+    // of its files.
+    const bool sameFolder = written > 0 && target.parent_path() == folder;
+    folder = target.parent_path();
     try {
-      WriteFileAtomically(PathFromUtf8(file.target), ArrowTrackText(file.track, LocalNow));
+      TReplacingFile out(target, sameFolder ? TReplacingFile::tStale::Leave : TReplacingFile::tStale::Remove);
+      out.Write(ArrowTrackText(file.track, LocalNow));
+      out.Commit();
     } catch (const EInOutError& e) {
       say(e.what());
       return kExitNotWritten;

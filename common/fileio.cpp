@@ -224,7 +224,7 @@ void RemoveStaleTemporaries(const fs::path& folder) {
 
 }  // namespace
 
-TReplacingFile::TReplacingFile(const fs::path& path) : path_(path) {
+TReplacingFile::TReplacingFile(const fs::path& path, tStale stale) : path_(path) {
   CheckPathText(path);
   target_ = FollowLinks(path);
   const fs::path folder = FolderOf(target_);
@@ -246,7 +246,7 @@ TReplacingFile::TReplacingFile(const fs::path& path) : path_(path) {
     Fail(path, error);
   }
 
-  RemoveStaleTemporaries(folder);
+  if (stale == tStale::Remove) RemoveStaleTemporaries(folder);
 
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path name = folder / TemporaryName();
@@ -408,7 +408,7 @@ int NameUnnamed(const fs::path& folder, int fd, fs::path& name) {
 
 }  // namespace
 
-TReplacingFile::TReplacingFile(const fs::path& path) : path_(path) {
+TReplacingFile::TReplacingFile(const fs::path& path, tStale stale) : path_(path) {
   CheckPathText(path);
   target_ = FollowLinks(path);
   const fs::path folder = FolderOf(target_);
@@ -431,7 +431,7 @@ TReplacingFile::TReplacingFile(const fs::path& path) : path_(path) {
     Fail(path, errno);
   }
 
-  RemoveStaleTemporaries(folder);
+  if (stale == tStale::Remove) RemoveStaleTemporaries(folder);
 
   fd_ = OpenUnnamed(path, folder);
   if (fd_ < 0) fd_ = OpenNamed(path, folder, name_);

@@ -74,7 +74,13 @@ void WriteFileAtomically(const std::filesystem::path& path, const std::string& b
 // throw std::logic_error.
 class TReplacingFile {
  public:
-  explicit TReplacingFile(const std::filesystem::path& path);
+  // Whether the constructor removes the temporary files that killed
+  // writers left in the folder, as WriteFileAtomically does. Finding them
+  // reads the whole folder: a batch that writes many files into one folder
+  // removes them with its first file and leaves them for the others.
+  enum class tStale { Remove, Leave };
+
+  explicit TReplacingFile(const std::filesystem::path& path, tStale stale = tStale::Remove);
   ~TReplacingFile();
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;

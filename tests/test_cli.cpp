@@ -513,6 +513,7 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
 
 TEST_F(TrackTool, TableToTrackFiles) {
   WriteTable("rows.csv", kTable);
+  WriteTable(".vanemark-0123456789abcdef.tmp", "left by a killed writer");  // removed, as by any write
   const tResult r = Run({"--csv", Path("rows.csv"), "-o", Path("{n} {name}.plt")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "vanemark-track: an OziExplorer track file takes whole degrees: headings were rounded\n");

@@ -599,6 +599,10 @@ TEST_F(SafeWrite, StaleTemporariesAreRemovedAtTheNextWrite) {
   const int writer = ::open((dir_ / held).c_str(), O_WRONLY);
   ASSERT_EQ(::flock(writer, LOCK_EX), 0);
 #endif
+  // Unless a batch, having removed them with its first file, leaves them.
+  TReplacingFile later(dir_ / "b.plt", TReplacingFile::tStale::Leave);
+  later.Commit();
+  EXPECT_TRUE(fs::exists(dir_ / stale));
   WriteFileAtomically(dir_ / "a.plt", "new");
 #ifdef _WIN32
   CloseHandle(writer);
@@ -608,6 +612,7 @@ TEST_F(SafeWrite, StaleTemporariesAreRemovedAtTheNextWrite) {
   std::vector<std::string> expected = others;
   expected.push_back(held);
   expected.push_back("a.plt");
+  expected.push_back("b.plt");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FolderEntries(dir_), expected);
 }
