@@ -12,16 +12,23 @@ namespace vanemark {
 
 std::array<tPosition, 8> ArrowOutline(const tPosition& tip, int32_t heading, int32_t length,
                                       int32_t ellipsoid) {
-  // Azimuths in 64-bit integers: the 32-bit sums overflow for headings near
-  // the ends of the range, and no heading a user can type comes near.
-  const int64_t H = heading;
-  const int64_t B = H < 180 ? H + 180 : H - 180;
+  return ArrowOutlineDecimal(tip, heading, length, ellipsoid);
+}
+
+std::array<tPosition, 8> ArrowOutlineDecimal(const tPosition& tip, long double heading, long double length,
+                                             int32_t ellipsoid) {
+  // For a whole heading every azimuth below is a whole number of at most 33
+  // bits, which long double (and double) holds exactly: the sums are those
+  // of 64-bit integers, even for headings near the ends of int32_t, where
+  // 32-bit sums would overflow.
+  const long double H = heading;
+  const long double B = H < 180 ? H + 180 : H - 180;
   struct Leg {
-    int64_t azimuth;
+    long double azimuth;
     long double factor;
   };
   const Leg legs[7] = {
-      {B - 30, 0.5L}, {B + 90, 0.125L}, {B, 0.56L}, {B + 90, 0.25L},
+      {B - 30, 0.5L}, {B + 90, 0.125L}, {B, 0.56L},     {B + 90, 0.25L},
       {H, 0.56L},     {B + 90, 0.125L}, {H + 30, 0.5L},
   };
 
@@ -31,8 +38,8 @@ std::array<tPosition, 8> ArrowOutline(const tPosition& tip, int32_t heading, int
   for (size_t i = 0; i < 7; ++i) {
     direct.Ellipsoid = ellipsoid;
     direct.StartPos = points[i];
-    direct.Azimuth = static_cast<long double>(legs[i].azimuth);
-    direct.Distance = static_cast<long double>(length) * legs[i].factor;
+    direct.Azimuth = legs[i].azimuth;
+    direct.Distance = length * legs[i].factor;
     VincentyDirect(direct);
     points[i + 1] = direct.EndPos;
   }

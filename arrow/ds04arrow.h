@@ -35,6 +35,12 @@ namespace vanemark {
 std::array<tPosition, 8> ArrowOutline(const tPosition& tip, int32_t heading, int32_t length,
                                       int32_t ellipsoid);
 
+// The same outline for a heading and a length that may have decimals: the
+// same legs, azimuths and distances, in long double. ArrowOutline is this
+// with its whole numbers, bit for bit. Never throws.
+std::array<tPosition, 8> ArrowOutlineDecimal(const tPosition& tip, long double heading, long double length,
+                                             int32_t ellipsoid);
+
 // A tip that is no position on the globe. what() is the message for the
 // error box (see CheckArrowTip).
 class ERangeError : public std::runtime_error {

@@ -506,46 +506,6 @@ std::string NotLoadedSentence(tTrackFormat format) {
          FormatName(format) + " file.";
 }
 
-std::array<tPosition, 8> ArrowOutlineDecimal(const tPosition& tip, ld heading, ld length, int32_t ellipsoid) {
-  // ArrowOutline's legs, with the integer arithmetic of its azimuths done
-  // in long double: exact for every whole number it takes.
-  const ld H = heading;
-  const ld B = H < 180 ? H + 180 : H - 180;
-  struct Leg {
-    ld azimuth;
-    ld factor;
-  };
-  const Leg legs[7] = {
-      {B - 30, 0.5L}, {B + 90, 0.125L}, {B, 0.56L},     {B + 90, 0.25L},
-      {H, 0.56L},     {B + 90, 0.125L}, {H + 30, 0.5L},
-  };
-  std::array<tPosition, 8> points;
-  points[0] = tip;
-  tDirect direct;
-  for (size_t i = 0; i < 7; ++i) {
-    direct.Ellipsoid = ellipsoid;
-    direct.StartPos = points[i];
-    direct.Azimuth = legs[i].azimuth;
-    direct.Distance = length * legs[i].factor;
-    VincentyDirect(direct);
-    points[i + 1] = direct.EndPos;
-  }
-  return points;
-}
-
-void CheckArrowFeature(const tArrowFeature& arrow) {
-  const ld lat = arrow.Tip.Lat;
-  const ld lon = arrow.Tip.Lon;
-  if (!(std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) {
-    throw std::invalid_argument(
-        "The arrow's tip must be a latitude of -90 to 90 and a longitude of -180 to 180 degrees, not " +
-        DecimalText(lat, kPositionDecimals) + ", " + DecimalText(lon, kPositionDecimals));
-  }
-  if (!std::isfinite(arrow.Heading) || !std::isfinite(arrow.Length)) {
-    throw std::invalid_argument("The arrow's heading and length must be numbers");
-  }
-}
-
 std::vector<tPosition> ArrowRing(const std::array<tPosition, 8>& outline) {
   return {outline[0], outline[6], outline[5], outline[4], outline[3], outline[2], outline[1], outline[0]};
 }
@@ -674,7 +634,10 @@ void TArrowDocument::Begin(std::string& out) const {
 }
 
 void TArrowDocument::Add(const tArrowFeature& arrow, std::string& out) {
-  CheckArrowFeature(arrow);
+  CheckArrowTip(arrow.Tip);
+  if (!std::isfinite(arrow.Heading) || !std::isfinite(arrow.Length)) {
+    throw std::invalid_argument("The arrow's heading and length must be numbers");
+  }
   const std::vector<tPosition> ring =
       ArrowRing(ArrowOutlineDecimal(arrow.Tip, arrow.Heading, arrow.Length, arrow.Ellipsoid));
   const std::string name = AnyTextToUtf8(arrow.Name);
@@ -726,7 +689,6 @@ void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::fi
                               .Length = static_cast<ld>(arrow.Length),
                               .Ellipsoid = arrow.Ellipsoid,
                               .Name = Windows1252ToUtf8(arrow.Description)};
-  CheckArrowFeature(feature);
   if (format == tTrackFormat::Ozi) {
     WriteArrowTrack(arrow.Tip, arrow.Length, arrow.Heading, arrow.Ellipsoid, arrow.FillStyle, arrow.Colour,
                     arrow.Description, path);

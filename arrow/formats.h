@@ -105,12 +105,6 @@ std::string FormatName(tTrackFormat format);
 //    files, and this is a KML file."
 std::string NotLoadedSentence(tTrackFormat format);
 
-// The eight points of ArrowOutline for a heading and a length that may have
-// decimals: the same legs, azimuths and distances, in long double. For
-// whole numbers it gives exactly ArrowOutline's points. Never throws.
-std::array<tPosition, 8> ArrowOutlineDecimal(const tPosition& tip, long double heading, long double length,
-                                             int32_t ellipsoid);
-
 // One arrow as the three formats take it.
 struct tArrowFeature {
   tPosition Tip;            // decimal degrees: latitude -90..90, longitude -180..180
@@ -125,13 +119,6 @@ struct tArrowStyle {
   int32_t Colour = 255;  // Windows RGB number (red in the low byte); bits above 24 ignored
   bool Filled = true;    // false: the outline only
 };
-
-// Throws std::invalid_argument, naming the value, unless the tip is a
-// finite latitude within 90 degrees and a finite longitude within 180, and
-// the heading and length are finite:
-//   "The arrow's tip must be a latitude of -90 to 90 and a longitude of
-//    -180 to 180 degrees, not 91, 18.4"
-void CheckArrowFeature(const tArrowFeature& arrow);
 
 // The arrow's ring: the tip, outline points 7 to 2, the tip again, as
 // computed (longitudes not reduced). Counter-clockwise with north up.
@@ -157,7 +144,9 @@ class TArrowDocument {
                  std::chrono::system_clock::time_point created);
 
   void Begin(std::string& out) const;
-  // Throws std::invalid_argument as CheckArrowFeature, appending nothing.
+  // Appends nothing, and throws ERangeError for a tip that CheckArrowTip
+  // refuses, std::invalid_argument for a heading or length that is not a
+  // finite number ("The arrow's heading and length must be numbers").
   void Add(const tArrowFeature& arrow, std::string& out);
   void End(std::string& out) const;
 
@@ -177,9 +166,9 @@ std::string ArrowDocumentText(tTrackFormat format, const tArrowStyle& style, con
 // with the heading and length as given, the description (Windows-1252) as
 // the name, the colour, and a fill when the fill style is 0 (OziExplorer's
 // solid fill; its other styles have no counterpart and draw the outline
-// only). Whole or not at all, as WriteFileAtomically. Throws
-// std::invalid_argument for a tip out of range (nothing written) and
-// EInOutError when the file system fails.
+// only). Whole or not at all, as WriteFileAtomically. Throws CheckArrowTip's
+// ERangeError for a tip out of range (nothing written) and EInOutError when
+// the file system fails.
 void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::filesystem::path& path);
 
 // `value` with at most `decimals` decimals, trailing zeros dropped, the full

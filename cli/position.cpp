@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "arrow/ds04arrow.h"
+
 namespace vanemark {
 
 namespace {
@@ -265,7 +267,16 @@ tPosition ParsePosition(const std::string& original) {
   const std::string text = Clean(original);
   if (text.empty()) throw EInputError("no position given");
   tPosition position;
-  if (WindowPosition(text, position)) return position;
+  if (WindowPosition(text, position)) {
+    // The window's forms take up to 99 degrees of latitude and 999 of
+    // longitude, and leave the range to the writers' check.
+    try {
+      CheckArrowTip(position);
+    } catch (const ERangeError& e) {
+      throw EInputError(e.what());
+    }
+    return position;
+  }
 
   // Two plain numbers apart by blanks and at most one comma or semicolon:
   // the common case of a batch, read without GeographicLib.

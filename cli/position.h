@@ -52,6 +52,12 @@ class EInputError : public std::runtime_error {
 //   "-33.9 181"            "Longitude 181d not in [-180d, 180d]"
 //   "1 2 3 4 5"            "\"1 2 3 4 5\" has 5 parts: give a latitude and a longitude"
 //   "34HBH595834588"       "Not an even number of digits in 595834588"
+//   "99.00000° N 018.40000° E"
+//                          "The arrow's tip latitude must lie between -90 and 90 degrees"
+//   "33° 54.00000' S 218° 24.00000' E"
+//                          "The arrow's tip longitude must lie between -180 and 180 degrees"
+//                          (the window's forms, checked as every arrow's tip
+//                          is: CheckArrowTip in arrow/ds04arrow.h)
 // Throws EInputError.
 tPosition ParsePosition(const std::string& text);
 

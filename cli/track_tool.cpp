@@ -8,16 +8,22 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
+#include <system_error>
+#include <unordered_set>
 
 #include "arrow/ds04arrow.h"
 #include "arrow/formats.h"
 #include "cli/csv.h"
 #include "cli/position.h"
-#include "cli/replacing_file.h"
 #include "common/fileio.h"
 #include "common/version.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace vanemark {
 
@@ -62,7 +68,10 @@ Many arrows:
                            GeoJSON file; OziExplorer track files hold one
                            each, named by FILE with {n} (the row's number) or
                            {name} in it. A bad row is reported, and then
-                           nothing is written.
+                           nothing is written. Track files are written once
+                           every row is checked; when one of them cannot be
+                           written, the batch stops there, and those written
+                           before it stay.
 
   -h, --help             show this help and exit
   -V, --version          show the version and exit
@@ -283,13 +292,15 @@ int RunOne(const tOptions& options, const tToolStreams& streams) {
 // The progress line, on a terminal, once a batch has run for a second.
 class TProgress {
  public:
-  TProgress(const tToolStreams& streams, long long total) : streams_(streams), total_(total) {}
+  // `what` counts the rows: "rows", "rows checked", "files written".
+  TProgress(const tToolStreams& streams, long long total, const char* what)
+      : streams_(streams), total_(total), what_(what) {}
   void Row(long long consumed) {
     if (!streams_.errIsTerminal || (++rows_ & 1023) != 0) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - start_ < std::chrono::seconds(1) || now - shown_ < std::chrono::milliseconds(250)) return;
     shown_ = now;
-    std::string line = "\r" + std::string(kProgram) + ": " + std::to_string(rows_) + " rows";
+    std::string line = "\r" + std::string(kProgram) + ": " + std::to_string(rows_) + " " + what_;
     if (total_ > 0) line += ", " + std::to_string(consumed * 100 / total_) + "%";
     std::fputs(line.c_str(), streams_.err);
     std::fflush(streams_.err);
@@ -305,6 +316,7 @@ class TProgress {
  private:
   const tToolStreams& streams_;
   long long total_;
+  const char* what_;
   long long rows_ = 0;
   size_t width_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -312,6 +324,363 @@ class TProgress {
 };
 
 constexpr int kErrorsShown = 20;
+
+// One row of a table, read.
+struct tRow {
+  tArrowFeature arrow;
+  bool named = false;    // the name is the row's or --name's, not the default
+  long line = 0;         // where the row begins
+  long long number = 0;  // the row's number, counting from 1 below the header: {n}
+};
+
+// The rows of a table, read one at a time in the same small memory.
+class TTable {
+ public:
+  enum tRead { kEnd, kGood, kBad, kBroken };  // kBroken: the rest can't be read
+
+  // Reads the header row; `in` stays the caller's. Throws EInputError for a
+  // header that names no usable columns.
+  TTable(std::FILE* in, const std::string& shownName, const tOptions& options, bool trackFiles);
+
+  // The next row. For kBad and kBroken, `error` says what is wrong with it,
+  // ready to print: "FILE:LINE: column NAME: what is wrong".
+  tRead Next(tRow& row, std::string& error);
+
+  std::string Where(long line) const { return shownName_ + ":" + std::to_string(line) + ": "; }
+  // The header of the column that `column` stands for.
+  std::string Header(int column, const char* otherwise) const {
+    return column >= 0 ? header_[static_cast<size_t>(column)] : otherwise;
+  }
+  int NameColumn() const { return column_[kName]; }
+  long long Consumed() const { return reader_.Consumed(); }
+
+ private:
+  enum Column { kPosition, kLat, kLon, kHeading, kLength, kName, kColumns };
+
+  TCsvReader reader_;
+  const std::string& shownName_;
+  const tOptions& options_;
+  bool trackFiles_;
+  std::vector<std::string> header_;
+  std::vector<std::string> fields_;
+  int column_[kColumns];
+  long long rows_ = 0;
+};
+
+TTable::TTable(std::FILE* in, const std::string& shownName, const tOptions& options, bool trackFiles)
+    : reader_(in), shownName_(shownName), options_(options), trackFiles_(trackFiles) {
+  try {
+    if (!reader_.Next(header_)) throw EInputError("no header row naming the columns");
+  } catch (const EInputError& e) {
+    throw EInputError(Where(reader_.Line()) + e.what());
+  }
+  // The columns, by name, letter case and blanks ignored.
+  static const std::vector<std::vector<std::string>> kNames = {
+      {"position"}, {"lat", "latitude"}, {"lon", "lng", "long", "longitude"},
+      {"heading"},  {"length"},          {"name"}};
+  std::fill(std::begin(column_), std::end(column_), -1);
+  for (size_t i = 0; i < header_.size(); ++i) {
+    std::string name;
+    for (const char c : header_[i]) {
+      if (c != ' ' && c != '\t') name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    for (int k = 0; k < kColumns; ++k) {
+      for (const std::string& known : kNames[static_cast<size_t>(k)]) {
+        if (name != known) continue;
+        if (column_[k] >= 0)
+          throw EInputError(Where(1) + "two columns named " + kNames[static_cast<size_t>(k)][0]);
+        column_[k] = static_cast<int>(i);
+      }
+    }
+  }
+  const bool positions = column_[kPosition] >= 0;
+  if (positions && (column_[kLat] >= 0 || column_[kLon] >= 0)) {
+    throw EInputError(Where(1) + "give positions in one column, position, or in two, lat and lon; not both");
+  }
+  if (!positions && (column_[kLat] < 0 || column_[kLon] < 0)) {
+    throw EInputError(Where(1) + "no column position, or lat and lon, for the arrows' tips");
+  }
+  if (column_[kHeading] < 0 && !options.heading) {
+    throw EInputError(Where(1) + "no column heading, and no --heading for all rows");
+  }
+  if (column_[kLength] < 0 && !options.length) {
+    throw EInputError(Where(1) + "no column length, and no --length for all rows");
+  }
+}
+
+TTable::tRead TTable::Next(tRow& row, std::string& error) {
+  try {
+    if (!reader_.Next(fields_)) return kEnd;
+  } catch (const EInputError& e) {
+    error = Where(reader_.Line()) + e.what();
+    return kBroken;
+  }
+  row.number = ++rows_;
+  row.line = reader_.Line();
+  if (fields_.size() > header_.size()) {
+    error = Where(row.line) + std::to_string(fields_.size()) + " fields, but the first row names " +
+            std::to_string(header_.size()) + " columns";
+    return kBad;
+  }
+  fields_.resize(header_.size());
+  error.clear();
+  // A cell's value, or the option's for an empty cell or a missing column.
+  const auto cell = [&](Column k, const std::optional<std::string>& fallback) -> std::string {
+    if (column_[k] >= 0 &&
+        fields_[static_cast<size_t>(column_[k])].find_first_not_of(" \t") != std::string::npos) {
+      return fields_[static_cast<size_t>(column_[k])];
+    }
+    return fallback ? *fallback : std::string();
+  };
+  // The first thing wrong with the row is the one reported.
+  const auto parse = [&](Column k, auto function, const std::string& value) {
+    try {
+      return function(value);
+    } catch (const EInputError& e) {
+      if (error.empty())
+        error = Where(row.line) + "column " + Header(column_[k], header_[0].c_str()) + ": " + e.what();
+      return decltype(function(value)){};
+    }
+  };
+  tArrowFeature& arrow = row.arrow;
+  if (column_[kPosition] >= 0) {
+    arrow.Tip = parse(kPosition, ParsePosition, cell(kPosition, std::nullopt));
+  } else {
+    arrow.Tip.Lat = parse(kLat, ParseLatitude, cell(kLat, std::nullopt));
+    arrow.Tip.Lon = parse(kLon, ParseLongitude, cell(kLon, std::nullopt));
+  }
+  arrow.Heading = ReduceHeading(parse(kHeading, ParseHeading, cell(kHeading, options_.heading)) +
+                                (options_.from ? 180 : 0));
+  arrow.Length = parse(kLength, trackFiles_ ? ParseTrackLength : ParseLength, cell(kLength, options_.length));
+  const std::string name = cell(kName, options_.name);
+  row.named = !name.empty();
+  arrow.Name = row.named ? AnyTextToUtf8(name) : DefaultName(arrow.Heading);
+  return error.empty() ? kGood : kBad;
+}
+
+// The bad rows of a table: each reported (the first few), and counted.
+class TBadRows {
+ public:
+  TBadRows(const tToolStreams& streams, TProgress& progress) : streams_(streams), progress_(progress) {}
+  void Add(const std::string& error) {
+    if (++count_ > kErrorsShown) return;
+    progress_.Clear();
+    Say(streams_, error);
+  }
+  long long Count() const { return count_; }
+  // The summary, and the exit status, once there was one.
+  int Finish(const std::string& shownName) const {
+    progress_.Clear();
+    if (count_ > kErrorsShown) {
+      Say(streams_, shownName + ": " + std::to_string(count_ - kErrorsShown) + " more bad rows");
+    }
+    Say(streams_, shownName + ": " + std::to_string(count_) + (count_ == 1 ? " bad row" : " bad rows") +
+                      "; nothing is written");
+    return kExitBadInput;
+  }
+
+ private:
+  const tToolStreams& streams_;
+  TProgress& progress_;
+  long long count_ = 0;
+};
+
+// Reads the rows of `table` to its end, or to a row that breaks it: reports
+// the bad ones and hands each good one to `good`, with the bad rows so far
+// (to which it may add its own). The exit status for bad rows, or
+// kExitWritten when there were none.
+template <typename Good>
+int ReadRows(TTable& table, const std::string& shownName, long long total, const char* what,
+             const tToolStreams& streams, Good good) {
+  TProgress progress(streams, total, what);
+  TBadRows bad(streams, progress);
+  tRow row;
+  std::string error;
+  for (TTable::tRead read; (read = table.Next(row, error)) != TTable::kEnd;) {
+    progress.Row(table.Consumed());
+    if (read == TTable::kGood) {
+      good(row, bad);
+      continue;
+    }
+    bad.Add(error);
+    if (read == TTable::kBroken) break;
+  }
+  return bad.Count() > 0 ? bad.Finish(shownName) : kExitWritten;
+}
+
+// The arrows of a table in one KML, GPX or GeoJSON file, in one pass: the
+// file is committed only when every row was good.
+int TableToOneFile(std::FILE* in, long long total, const std::string& shownName, const tOptions& options,
+                   const tToolStreams& streams) {
+  const fs::path path = PathFromUtf8(*options.output);
+  TTable table(in, shownName, options, false);
+  TReplacingFile out(path);
+  TArrowDocument document(TrackFormatOf(path), tArrowStyle{}, std::chrono::system_clock::now());
+  std::string text;
+  document.Begin(text);
+  const int status = ReadRows(table, shownName, total, "rows", streams, [&](const tRow& row, TBadRows& bad) {
+    if (bad.Count() > 0) return;  // once a row is bad, the rest are only checked
+    document.Add(row.arrow, text);
+    out.Write(text);
+    text.clear();
+  });
+  if (status != kExitWritten) return status;  // `out` removes its new file
+  document.End(text);
+  out.Write(text);
+  out.Commit();
+  return kExitWritten;
+}
+
+// The track file of a row: its record, and its name from the pattern.
+struct tTrackOfRow {
+  tArrowTrack track;
+  std::string target;
+};
+
+tTrackOfRow TrackOfRow(const tRow& row, const std::string& pattern) {
+  tTrackOfRow result{OziTrack(row.arrow, row.named), {}};
+  result.target = ReplaceAll(ReplaceAll(pattern, "{n}", std::to_string(row.number)), "{name}",
+                             SafeFileName(row.named ? row.arrow.Name : DefaultName(result.track.Heading)));
+  return result;
+}
+
+// 64-bit FNV-1a: file names told apart without keeping them.
+uint64_t Fingerprint(const std::string& text) {
+  uint64_t hash = 0xCBF29CE484222325ULL;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+  return hash;
+}
+
+[[noreturn]] void SpoolFailed(const std::error_code& error) {
+  throw EInOutError("Cannot keep standard input in a temporary file to read it twice: " + error.message(),
+                    error.value());
+}
+
+// A copy of `in` in a temporary file of the system's, to read it twice;
+// gone when closed.
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> Spool(std::FILE* in) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> copy(nullptr, std::fclose);
+  const auto failed = [] { SpoolFailed(std::error_code(errno, std::generic_category())); };
+#ifdef _WIN32
+  // MinGW's tmpfile() makes its file in the root folder of the drive,
+  // which users may not write to; this one is in the user's temporary
+  // folder, and the system removes it when it is closed.
+  const auto windowsFailed = [] {
+    SpoolFailed(std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+  };
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"vmk", 0, name) == 0) {
+    windowsFailed();
+  }
+  HANDLE handle = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    DeleteFileW(name);
+    SpoolFailed(std::error_code(static_cast<int>(error), std::system_category()));
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    failed();
+  }
+  copy.reset(_fdopen(fd, "w+b"));
+  if (!copy) {
+    _close(fd);
+    failed();
+  }
+#else
+  copy.reset(std::tmpfile());
+  if (!copy) failed();
+#endif
+  std::vector<char> buffer(1 << 16);
+  for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;) {
+    if (std::fwrite(buffer.data(), 1, n, copy.get()) != n) failed();
+  }
+  if (std::ferror(in)) throw EInputError("cannot read standard input: " + std::string(std::strerror(errno)));
+  if (std::fflush(copy.get()) != 0 || std::fseek(copy.get(), 0, SEEK_SET) != 0) failed();
+  return copy;
+}
+
+// The arrows of a table in one track file each, in two passes, so that
+// memory and open files stay the same however many rows there are: every
+// row is checked before any file is written, then each file is written in
+// turn. A file that cannot be written stops the batch; those written before
+// it stay, and the message says how many.
+int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownName, const tOptions& options,
+                      const tToolStreams& streams) {
+  const std::string& pattern = *options.output;
+  // With {n} every row has a name of its own; with {name} two rows may
+  // name the same file, found by the fingerprints of the names (8 bytes
+  // and a little more a row).
+  const bool sameNamePossible = pattern.find("{name}") != std::string::npos;
+  std::unordered_set<uint64_t> targets;
+  long long rows = 0;
+  bool rounded = false;
+  {
+    TTable table(in, shownName, options, true);
+    const int status =
+        ReadRows(table, shownName, total, "rows checked", streams, [&](const tRow& row, TBadRows& bad) {
+          ++rows;
+          const tTrackOfRow file = TrackOfRow(row, pattern);
+          rounded |= file.track.Heading != row.arrow.Heading;
+          if (sameNamePossible && !targets.insert(Fingerprint(file.target)).second) {
+            bad.Add(table.Where(row.line) + "column " + table.Header(table.NameColumn(), "name") +
+                    ": the name gives the same file as an earlier row, " + file.target);
+          }
+        });
+    if (status != kExitWritten) return status;
+  }
+  targets = {};
+  if (rounded) Say(streams, "an OziExplorer track file takes whole degrees: headings were rounded");
+
+  if (std::fseek(in, 0, SEEK_SET) != 0) {
+    throw EInputError("cannot read " + shownName + " a second time: " + std::strerror(errno));
+  }
+  TTable table(in, shownName, options, true);
+  TProgress progress(streams, total, "files written");
+  long long written = 0;
+  fs::path folder;  // of the file written last
+  const auto say = [&](const std::string& message) {
+    progress.Clear();
+    Say(streams, message);
+    if (written > 0) {
+      Say(streams, std::to_string(written) + " of " + std::to_string(rows) +
+                       " track files were written, and stay; the other " + std::to_string(rows - written) +
+                       (rows - written == 1 ? " was not" : " were not"));
+    }
+  };
+  tRow row;
+  std::string error;
+  for (TTable::tRead read; (read = table.Next(row, error)) != TTable::kEnd;) {
+    progress.Row(table.Consumed());
+    if (read != TTable::kGood || written == rows) {  // changed since it was checked
+      say(shownName + " changed while it was read" + (error.empty() ? "" : ": " + error));
+      return kExitBadInput;
+    }
+    const tTrackOfRow file = TrackOfRow(row, pattern);
+    const fs::path target = PathFromUtf8(file.target);
+    // What killed writers left in a folder is removed once, not with each
+    // of its files.
+    const bool sameFolder = written > 0 && target.parent_path() == folder;
+    folder = target.parent_path();
+    try {
+      TReplacingFile out(target, sameFolder ? TReplacingFile::tStale::Leave : TReplacingFile::tStale::Remove);
+      out.Write(ArrowTrackText(file.track, LocalNow));
+      out.Commit();
+    } catch (const EInOutError& e) {
+      say(e.what());
+      return kExitNotWritten;
+    }
+    ++written;
+  }
+  if (written < rows) {
+    say(shownName + " changed while it was read");
+    return kExitBadInput;
+  }
+  return kExitWritten;
+}
 
 int RunTable(const tOptions& options, const tToolStreams& streams) {
   if (options.at || options.lat || options.lon) {
@@ -321,64 +690,9 @@ int RunTable(const tOptions& options, const tToolStreams& streams) {
   const std::string& table = *options.csv;
   const std::string shownName = table == "-" ? "(standard input)" : table;
 
-  std::FILE* in = streams.in;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, std::fclose);
-  long long total = 0;
-  if (table != "-") {
-    opened.reset(OpenForReading(PathFromUtf8(table)));
-    if (!opened) throw EInputError("cannot read " + table + ": " + std::strerror(errno));
-    in = opened.get();
-    if (std::fseek(in, 0, SEEK_END) == 0) total = std::ftell(in);
-    std::fseek(in, 0, SEEK_SET);
-  }
-  TCsvReader reader(in);
-  const auto where = [&](long line) { return shownName + ":" + std::to_string(line) + ": "; };
-
-  std::vector<std::string> header;
-  try {
-    if (!reader.Next(header)) throw EInputError("no header row naming the columns");
-  } catch (const EInputError& e) {
-    throw EInputError(where(reader.Line()) + e.what());
-  }
-  // The columns, by name, letter case and blanks ignored.
-  enum Column { kPosition, kLat, kLon, kHeading, kLength, kName, kColumns };
-  static const std::vector<std::vector<std::string>> kNames = {
-      {"position"}, {"lat", "latitude"}, {"lon", "lng", "long", "longitude"},
-      {"heading"},  {"length"},          {"name"}};
-  int column[kColumns];
-  std::fill(std::begin(column), std::end(column), -1);
-  for (size_t i = 0; i < header.size(); ++i) {
-    std::string name;
-    for (const char c : header[i]) {
-      if (c != ' ' && c != '\t') name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    for (int k = 0; k < kColumns; ++k) {
-      for (const std::string& known : kNames[k]) {
-        if (name != known) continue;
-        if (column[k] >= 0) throw EInputError(where(1) + "two columns named " + kNames[k][0]);
-        column[k] = static_cast<int>(i);
-      }
-    }
-  }
-  const bool positions = column[kPosition] >= 0;
-  if (positions && (column[kLat] >= 0 || column[kLon] >= 0)) {
-    throw EInputError(where(1) + "give positions in one column, position, or in two, lat and lon; not both");
-  }
-  if (!positions && (column[kLat] < 0 || column[kLon] < 0)) {
-    throw EInputError(where(1) + "no column position, or lat and lon, for the arrows' tips");
-  }
-  if (column[kHeading] < 0 && !options.heading) {
-    throw EInputError(where(1) + "no column heading, and no --heading for all rows");
-  }
-  if (column[kLength] < 0 && !options.length) {
-    throw EInputError(where(1) + "no column length, and no --length for all rows");
-  }
-
-  const std::string pattern = *options.output;
-  const tTrackFormat format = TrackFormatOf(PathFromUtf8(pattern));
-  const bool oneFileEach = format == tTrackFormat::Ozi;
-  if (oneFileEach && pattern.find("{n}") == std::string::npos &&
-      pattern.find("{name}") == std::string::npos) {
+  const std::string& pattern = *options.output;
+  const bool trackFiles = TrackFormatOf(PathFromUtf8(pattern)) == tTrackFormat::Ozi;
+  if (trackFiles && pattern.find("{n}") == std::string::npos && pattern.find("{name}") == std::string::npos) {
     throw EUsage(
         "OziExplorer track files hold one arrow each: name them with {n} or {name}, e.g. -o "
         "'arrow-{n}.plt'");
@@ -386,135 +700,24 @@ int RunTable(const tOptions& options, const tToolStreams& streams) {
 
   // The options stand in for whole columns: wrong, they are wrong for all.
   if (options.heading) ParseOption("heading", ParseHeading, *options.heading);
-  if (options.length) ParseOption("length", oneFileEach ? ParseTrackLength : ParseLength, *options.length);
+  if (options.length) ParseOption("length", trackFiles ? ParseTrackLength : ParseLength, *options.length);
 
-  std::optional<TReplacingFile> out;
-  std::optional<TArrowDocument> document;
-  std::string text;
-  if (!oneFileEach) {
-    out.emplace(PathFromUtf8(pattern));
-    document.emplace(format, tArrowStyle{}, std::chrono::system_clock::now());
-    document->Begin(text);
+  std::FILE* in = streams.in;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, std::fclose);
+  if (table != "-") {
+    opened.reset(OpenForReading(PathFromUtf8(table)));
+    if (!opened) throw EInputError("cannot read " + table + ": " + std::strerror(errno));
+  } else if (trackFiles) {
+    opened = Spool(streams.in);  // track files read their table twice
   }
-  std::vector<TReplacingFile> staged;  // the track files, until every row is good
-  std::set<std::string> targets;
-  bool rounded = false;
-
-  long long bad = 0;
-  long long rows = 0;
-  std::vector<std::string> fields;
-  TProgress progress(streams, total);
-  const auto report = [&](const std::string& message) {
-    progress.Clear();
-    Say(streams, message);
-  };
-  for (;;) {
-    try {
-      if (!reader.Next(fields)) break;
-    } catch (const EInputError& e) {
-      report(where(reader.Line()) + e.what());
-      ++bad;
-      break;
-    }
-    ++rows;
-    progress.Row(reader.Consumed());
-    const long line = reader.Line();
-    if (fields.size() > header.size()) {
-      if (++bad <= kErrorsShown) {
-        report(where(line) + std::to_string(fields.size()) + " fields, but the first row names " +
-               std::to_string(header.size()) + " columns");
-      }
-      continue;
-    }
-    fields.resize(header.size());
-    bool good = true;
-    // A cell's value, or the option's for an empty cell or a missing column.
-    const auto cell = [&](Column k, const std::optional<std::string>& fallback) -> std::string {
-      if (column[k] >= 0 &&
-          fields[static_cast<size_t>(column[k])].find_first_not_of(" \t") != std::string::npos) {
-        return fields[static_cast<size_t>(column[k])];
-      }
-      return fallback ? *fallback : std::string();
-    };
-    const auto parse = [&](Column k, auto function, const std::string& value) {
-      try {
-        return function(value);
-      } catch (const EInputError& e) {
-        if (good && ++bad <= kErrorsShown) {
-          report(where(line) + "column " + header[static_cast<size_t>(column[k] >= 0 ? column[k] : 0)] +
-                 ": " + e.what());
-        }
-        good = false;
-        return decltype(function(value)){};
-      }
-    };
-    tArrowFeature arrow;
-    if (positions) {
-      arrow.Tip = parse(kPosition, ParsePosition, cell(kPosition, std::nullopt));
-    } else {
-      arrow.Tip.Lat = parse(kLat, ParseLatitude, cell(kLat, std::nullopt));
-      arrow.Tip.Lon = parse(kLon, ParseLongitude, cell(kLon, std::nullopt));
-    }
-    arrow.Heading = ReduceHeading(parse(kHeading, ParseHeading, cell(kHeading, options.heading)) +
-                                  (options.from ? 180 : 0));
-    arrow.Length =
-        parse(kLength, oneFileEach ? ParseTrackLength : ParseLength, cell(kLength, options.length));
-    const std::string name = cell(kName, options.name);
-    const bool named = !name.empty();
-    arrow.Name = named ? AnyTextToUtf8(name) : DefaultName(arrow.Heading);
-    if (!good || bad > 0) continue;  // once a row is bad, the rest are only checked
-
-    if (!oneFileEach) {
-      document->Add(arrow, text);
-      if (text.size() >= (1u << 20)) {
-        out->Write(text);
-        text.clear();
-      }
-      continue;
-    }
-    const tArrowTrack track = OziTrack(arrow, named);
-    rounded |= track.Heading != arrow.Heading;
-    const std::string target = ReplaceAll(ReplaceAll(pattern, "{n}", std::to_string(rows)), "{name}",
-                                          SafeFileName(named ? arrow.Name : DefaultName(track.Heading)));
-    if (!targets.insert(target).second) {
-      ++bad;
-      report(where(line) + "column " +
-             (column[kName] >= 0 ? header[static_cast<size_t>(column[kName])] : "name") +
-             ": the name gives the same file as an earlier row, " + target);
-      continue;
-    }
-    staged.emplace_back(PathFromUtf8(target));
-    staged.back().Write(ArrowTrackText(track, LocalNow));
-    staged.back().Close();
+  if (opened) in = opened.get();
+  long long total = 0;
+  if (in != streams.in) {
+    if (std::fseek(in, 0, SEEK_END) == 0) total = std::ftell(in);
+    std::fseek(in, 0, SEEK_SET);
   }
-  progress.Clear();
-  if (bad > 0) {
-    if (bad > kErrorsShown)
-      Say(streams, shownName + ": " + std::to_string(bad - kErrorsShown) + " more bad rows");
-    Say(streams, shownName + ": " + std::to_string(bad) + (bad == 1 ? " bad row" : " bad rows") +
-                     "; nothing is written");
-    return kExitBadInput;  // the temporary files go with `out` and `staged`
-  }
-  if (rounded) Say(streams, "an OziExplorer track file takes whole degrees: headings were rounded");
-  if (!oneFileEach) {
-    document->End(text);
-    out->Write(text);
-    out->Commit();
-    return kExitWritten;
-  }
-  size_t done = 0;
-  try {
-    for (TReplacingFile& file : staged) {
-      file.Commit();
-      ++done;
-    }
-  } catch (const EInOutError&) {
-    if (done > 0) {
-      Say(streams, std::to_string(done) + " of " + std::to_string(staged.size()) + " files were written");
-    }
-    throw;
-  }
-  return kExitWritten;
+  return trackFiles ? TableToTrackFiles(in, total, shownName, options, streams)
+                    : TableToOneFile(in, total, shownName, options, streams);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 
@@ -162,7 +163,38 @@ fs::path FolderOf(const fs::path& target) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
+// Bytes gathered before they go to the file: few system calls for many
+// small pieces, and a bound on the memory a long file takes.
+constexpr size_t kBufferSize = size_t{1} << 20;
+
 }  // namespace
+
+void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
+  TReplacingFile file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+void TReplacingFile::Write(std::string_view bytes) {
+  CheckOpen();
+  if (buffer_.size() + bytes.size() <= kBufferSize) {
+    buffer_ += bytes;
+    return;
+  }
+  if (!buffer_.empty()) {
+    WriteOut(buffer_);
+    buffer_.clear();
+  }
+  if (bytes.size() < kBufferSize) {
+    buffer_ += bytes;
+  } else {
+    WriteOut(bytes);  // a large piece goes out without a copy
+  }
+}
+
+void TReplacingFile::CheckOpen() const {
+  if (!open_) throw std::logic_error("TReplacingFile used after it failed or was committed");
+}
 
 #ifdef _WIN32
 
@@ -192,12 +224,12 @@ void RemoveStaleTemporaries(const fs::path& folder) {
 
 }  // namespace
 
-void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
+TReplacingFile::TReplacingFile(const fs::path& path, tStale stale) : path_(path) {
   CheckPathText(path);
-  const fs::path target = FollowLinks(path);
-  const fs::path folder = FolderOf(target);
+  target_ = FollowLinks(path);
+  const fs::path folder = FolderOf(target_);
 
-  const DWORD attributes = VANEMARK_SYSCALL(GetFileAttributesW)(target.c_str());
+  const DWORD attributes = VANEMARK_SYSCALL(GetFileAttributesW)(target_.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(path, ERROR_ACCESS_DENIED);
     if (attributes & FILE_ATTRIBUTE_DEVICE) FailWith(path, "it is not a regular file", kNotRegular);
@@ -205,7 +237,7 @@ void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
     // since not every system that runs Windows programs refuses the open
     // below), and so is one that another program is writing.
     if (attributes & FILE_ATTRIBUTE_READONLY) Fail(path, ERROR_ACCESS_DENIED);
-    HANDLE probe = VANEMARK_SYSCALL(CreateFileW)(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    HANDLE probe = VANEMARK_SYSCALL(CreateFileW)(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe == INVALID_HANDLE_VALUE) Fail(path, GetLastError());
     CloseHandle(probe);
@@ -214,40 +246,65 @@ void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
     Fail(path, error);
   }
 
-  RemoveStaleTemporaries(folder);
+  if (stale == tStale::Remove) RemoveStaleTemporaries(folder);
 
-  fs::path tmp;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    tmp = folder / TemporaryName();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path name = folder / TemporaryName();
     // Others may read the file while we write it, not write or delete it.
-    file = VANEMARK_SYSCALL(CreateFileW)(tmp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) Fail(path, GetLastError());
+    HANDLE file = VANEMARK_SYSCALL(CreateFileW)(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle_ = file;
+      name_ = name;
+      open_ = true;
+      return;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) Fail(path, GetLastError());
   }
-  if (file == INVALID_HANDLE_VALUE) Fail(path, ERROR_FILE_EXISTS);
+  Fail(path, ERROR_FILE_EXISTS);
+}
 
-  auto abandon = [&](DWORD code) {
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    VANEMARK_SYSCALL(DeleteFileW)(tmp.c_str());
-    Fail(path, code);
-  };
+TReplacingFile::~TReplacingFile() {
+  if (handle_ != nullptr) CloseHandle(handle_);
+  if (!name_.empty()) VANEMARK_SYSCALL(DeleteFileW)(name_.c_str());
+}
+
+void TReplacingFile::Abandon(int code) {
+  if (handle_ != nullptr) CloseHandle(handle_);
+  handle_ = nullptr;
+  if (!name_.empty()) VANEMARK_SYSCALL(DeleteFileW)(name_.c_str());
+  name_.clear();
+  open_ = false;
+  std::string().swap(buffer_);
+  Fail(path_, static_cast<DWORD>(code));
+}
+
+void TReplacingFile::WriteOut(std::string_view bytes) {
   size_t written = 0;
   while (written < bytes.size()) {
     DWORD chunk = 0;
-    const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 20));
-    if (!VANEMARK_SYSCALL(WriteFile)(file, bytes.data() + written, want, &chunk, nullptr))
-      abandon(GetLastError());
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, kBufferSize));
+    if (!VANEMARK_SYSCALL(WriteFile)(handle_, bytes.data() + written, want, &chunk, nullptr)) {
+      Abandon(static_cast<int>(GetLastError()));
+    }
     written += chunk;
   }
-  if (!VANEMARK_SYSCALL(FlushFileBuffers)(file)) abandon(GetLastError());
-  const BOOL closed = VANEMARK_SYSCALL(CloseHandle)(file);
-  file = INVALID_HANDLE_VALUE;
-  if (!closed) abandon(GetLastError());
-  if (!VANEMARK_SYSCALL(MoveFileExW)(tmp.c_str(), target.c_str(),
+}
+
+void TReplacingFile::Commit() {
+  CheckOpen();
+  WriteOut(buffer_);
+  std::string().swap(buffer_);
+  if (!VANEMARK_SYSCALL(FlushFileBuffers)(handle_)) Abandon(static_cast<int>(GetLastError()));
+  const BOOL closed = VANEMARK_SYSCALL(CloseHandle)(handle_);
+  handle_ = nullptr;
+  if (!closed) Abandon(static_cast<int>(GetLastError()));
+  if (!VANEMARK_SYSCALL(MoveFileExW)(name_.c_str(), target_.c_str(),
                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    abandon(GetLastError());
+    Abandon(static_cast<int>(GetLastError()));
   }
+  name_.clear();
+  open_ = false;
 }
 
 #else
@@ -284,49 +341,36 @@ void RemoveStaleTemporaries(const fs::path& folder) {
   ::closedir(listing);
 }
 
-// The new file while it is written. Whatever happens, it leaves nothing
-// behind but what was renamed over the target.
-struct Temporary {
-  int fd = -1;      // open for writing
-  int lockFd = -1;  // holds the lock once `fd` is closed, until the rename
-  fs::path name;    // its name in the folder, once it has one
-
-  ~Temporary() {
-    if (!name.empty()) VANEMARK_SYSCALL(unlink)(name.c_str());  // still under our lock
-    if (fd >= 0) VANEMARK_SYSCALL(close)(fd);
-    if (lockFd >= 0) VANEMARK_SYSCALL(close)(lockFd);
-  }
-};
-
 // An unnamed file in the folder (Linux's O_TMPFILE), which vanishes with
-// us if we are killed before it gets its name. False where the file system
-// or the system has none.
-bool OpenUnnamed(const fs::path& path, const fs::path& folder, Temporary& tmp) {
+// us if we are killed before it gets its name: its descriptor, or -1 where
+// the file system or the system has none.
+int OpenUnnamed(const fs::path& path, const fs::path& folder) {
 #ifdef O_TMPFILE
   // Naming it later goes through /proc; without /proc it gets a name now.
   static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
-  if (!canName) return false;
-  tmp.fd = VANEMARK_SYSCALL(open)(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (tmp.fd < 0) {
+  if (!canName) return -1;
+  const int fd = VANEMARK_SYSCALL(open)(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
     // Not supported by the file system, or (EISDIR) unknown to the kernel.
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return -1;
     Fail(path, errno);
   }
   // A lock that a cleaner can't take, before the file has any name. A file
   // system without locks still gets the file written, unguarded.
-  VANEMARK_SYSCALL(flock)(tmp.fd, LOCK_EX);
-  return true;
+  VANEMARK_SYSCALL(flock)(fd, LOCK_EX);
+  return fd;
 #else
-  (void)path, (void)folder, (void)tmp;
-  return false;
+  (void)path, (void)folder;
+  return -1;
 #endif
 }
 
-void OpenNamed(const fs::path& path, const fs::path& folder, Temporary& tmp) {
+// A new file of our pattern in the folder, locked: its descriptor.
+int OpenNamed(const fs::path& path, const fs::path& folder, fs::path& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path name = folder / TemporaryName();
+    const fs::path candidate = folder / TemporaryName();
     const int fd =
-        VANEMARK_SYSCALL(open)(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        VANEMARK_SYSCALL(open)(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       Fail(path, errno);
@@ -336,42 +380,42 @@ void OpenNamed(const fs::path& path, const fs::path& folder, Temporary& tmp) {
     VANEMARK_SYSCALL(flock)(fd, LOCK_EX);
     struct stat mine {};
     struct stat there {};
-    if (VANEMARK_SYSCALL(fstat)(fd, &mine) == 0 && VANEMARK_SYSCALL(lstat)(name.c_str(), &there) == 0 &&
+    if (VANEMARK_SYSCALL(fstat)(fd, &mine) == 0 && VANEMARK_SYSCALL(lstat)(candidate.c_str(), &there) == 0 &&
         SameFile(mine, there)) {
-      tmp.fd = fd;
-      tmp.name = name;
-      return;
+      name = candidate;
+      return fd;
     }
     VANEMARK_SYSCALL(close)(fd);
   }
   Fail(path, EEXIST);
 }
 
-// Gives the unnamed file a name of our pattern, so that it can be renamed
-// over the target (a link can't replace a file).
-void NameUnnamed(const fs::path& path, const fs::path& folder, Temporary& tmp) {
-  const std::string self = "/proc/self/fd/" + std::to_string(tmp.fd);
+// Gives the unnamed file `fd` a name of our pattern, so that it can be
+// renamed over the target (a link can't replace a file): 0, or errno.
+int NameUnnamed(const fs::path& folder, int fd, fs::path& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path name = folder / TemporaryName();
-    if (VANEMARK_SYSCALL(linkat)(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      tmp.name = name;
-      return;
+    const fs::path candidate = folder / TemporaryName();
+    if (VANEMARK_SYSCALL(linkat)(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) ==
+        0) {
+      name = candidate;
+      return 0;
     }
-    if (errno != EEXIST) Fail(path, errno);
+    if (errno != EEXIST) return errno;
   }
-  Fail(path, EEXIST);
+  return EEXIST;
 }
 
 }  // namespace
 
-void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
+TReplacingFile::TReplacingFile(const fs::path& path, tStale stale) : path_(path) {
   CheckPathText(path);
-  const fs::path target = FollowLinks(path);
-  const fs::path folder = FolderOf(target);
+  target_ = FollowLinks(path);
+  const fs::path folder = FolderOf(target_);
 
   bool replacing = false;
   struct stat old {};
-  if (VANEMARK_SYSCALL(stat)(target.c_str(), &old) == 0) {
+  if (VANEMARK_SYSCALL(stat)(target_.c_str(), &old) == 0) {
     if (S_ISDIR(old.st_mode)) Fail(path, EISDIR);
     // A FIFO or a device is never opened (a FIFO would block) nor replaced.
     if (!S_ISREG(old.st_mode)) FailWith(path, "it is not a regular file", kNotRegular);
@@ -379,7 +423,7 @@ void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
     // it: whatever the system would refuse such a write (a read-only file,
     // a read-only file system) it refuses here, rather than being gone
     // round by the rename. For the superuser that is what stops even it.
-    const int probe = VANEMARK_SYSCALL(open)(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int probe = VANEMARK_SYSCALL(open)(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (probe < 0) Fail(path, errno);
     VANEMARK_SYSCALL(close)(probe);
     replacing = true;
@@ -387,36 +431,69 @@ void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
     Fail(path, errno);
   }
 
-  RemoveStaleTemporaries(folder);
+  if (stale == tStale::Remove) RemoveStaleTemporaries(folder);
 
-  Temporary tmp;
-  if (!OpenUnnamed(path, folder, tmp)) OpenNamed(path, folder, tmp);
+  fd_ = OpenUnnamed(path, folder);
+  if (fd_ < 0) fd_ = OpenNamed(path, folder, name_);
+  open_ = true;
   // A replaced file keeps its permissions.
-  if (replacing && VANEMARK_SYSCALL(fchmod)(tmp.fd, old.st_mode & 07777) != 0) Fail(path, errno);
+  if (replacing && VANEMARK_SYSCALL(fchmod)(fd_, old.st_mode & 07777) != 0) Abandon(errno);
+}
+
+TReplacingFile::~TReplacingFile() {
+  if (!name_.empty()) VANEMARK_SYSCALL(unlink)(name_.c_str());  // still under our lock
+  if (fd_ >= 0) VANEMARK_SYSCALL(close)(fd_);
+  if (lockFd_ >= 0) VANEMARK_SYSCALL(close)(lockFd_);
+}
+
+void TReplacingFile::Abandon(int code) {
+  if (!name_.empty()) VANEMARK_SYSCALL(unlink)(name_.c_str());
+  name_.clear();
+  if (fd_ >= 0) VANEMARK_SYSCALL(close)(fd_);
+  fd_ = -1;
+  if (lockFd_ >= 0) VANEMARK_SYSCALL(close)(lockFd_);
+  lockFd_ = -1;
+  open_ = false;
+  std::string().swap(buffer_);
+  Fail(path_, code);
+}
+
+void TReplacingFile::WriteOut(std::string_view bytes) {
   size_t written = 0;
   while (written < bytes.size()) {
-    const ssize_t chunk = VANEMARK_SYSCALL(write)(tmp.fd, bytes.data() + written, bytes.size() - written);
+    const ssize_t chunk = VANEMARK_SYSCALL(write)(fd_, bytes.data() + written, bytes.size() - written);
     if (chunk < 0) {
       if (errno == EINTR) continue;
-      Fail(path, errno);
+      Abandon(errno);
     }
     written += static_cast<size_t>(chunk);
   }
+}
+
+void TReplacingFile::Commit() {
+  CheckOpen();
+  WriteOut(buffer_);
+  std::string().swap(buffer_);
   // The data is on disk before the rename, so after a crash the path holds
   // either the old file or the new one, each whole. (Syncing the folder as
   // well would only make the new name itself durable sooner, at twice the
   // cost of the whole write.)
-  if (VANEMARK_SYSCALL(fsync)(tmp.fd) != 0) Fail(path, errno);
-  if (tmp.name.empty()) NameUnnamed(path, folder, tmp);
+  if (VANEMARK_SYSCALL(fsync)(fd_) != 0) Abandon(errno);
+  if (name_.empty()) {
+    if (const int error = NameUnnamed(FolderOf(target_), fd_, name_)) Abandon(error);
+  }
   // Closing can report a failed write (on network file systems); the lock
   // stays with the second descriptor until the file is renamed.
-  tmp.lockFd = VANEMARK_SYSCALL(dup)(tmp.fd);
-  if (tmp.lockFd < 0) Fail(path, errno);
-  const int closed = VANEMARK_SYSCALL(close)(tmp.fd);
-  tmp.fd = -1;
-  if (closed != 0) Fail(path, errno);
-  if (VANEMARK_SYSCALL(rename)(tmp.name.c_str(), target.c_str()) != 0) Fail(path, errno);
-  tmp.name.clear();
+  lockFd_ = VANEMARK_SYSCALL(dup)(fd_);
+  if (lockFd_ < 0) Abandon(errno);
+  const int closed = VANEMARK_SYSCALL(close)(fd_);
+  fd_ = -1;
+  if (closed != 0) Abandon(errno);
+  if (VANEMARK_SYSCALL(rename)(name_.c_str(), target_.c_str()) != 0) Abandon(errno);
+  name_.clear();
+  VANEMARK_SYSCALL(close)(lockFd_);
+  lockFd_ = -1;
+  open_ = false;
 }
 
 #endif

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vanemark {
 
@@ -54,5 +55,61 @@ class EInOutError : public std::runtime_error {
 // same folder: on POSIX those that no writer holds a lock on, on Windows
 // those that no writer has open and that are a minute old.
 void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+
+// WriteFileAtomically piece by piece, for a file too long to hold in
+// memory: the same checks, refusals, messages and clean-up, since
+// WriteFileAtomically is this class given all its bytes at once.
+//
+//   TReplacingFile file(path);   // refuses `path` as WriteFileAtomically
+//   file.Write(head);            //   would, and opens the new file
+//   file.Write(body);            // any number of times
+//   file.Commit();               // the new file replaces `path`
+//
+// Until Commit returns, `path` is as it was. The constructor, Write and
+// Commit throw EInOutError as WriteFileAtomically does, and the new file is
+// gone before the exception leaves them; an object destroyed without
+// Commit removes its new file too. The object holds one open file (two
+// during Commit, for the lock) and at most 1 MiB of buffered bytes,
+// however much is written. After a failure or a Commit, Write and Commit
+// throw std::logic_error.
+class TReplacingFile {
+ public:
+  // Whether the constructor removes the temporary files that killed
+  // writers left in the folder, as WriteFileAtomically does. Finding them
+  // reads the whole folder: a batch that writes many files into one folder
+  // removes them with its first file and leaves them for the others.
+  enum class tStale { Remove, Leave };
+
+  explicit TReplacingFile(const std::filesystem::path& path, tStale stale = tStale::Remove);
+  ~TReplacingFile();
+  TReplacingFile(const TReplacingFile&) = delete;
+  TReplacingFile& operator=(const TReplacingFile&) = delete;
+
+  // Buffered: the bytes reach the file whenever the buffer would pass
+  // 1 MiB, and at Commit.
+  void Write(std::string_view bytes);
+  // Writes what is buffered, flushes the file to disk, and renames it
+  // over `path`.
+  void Commit();
+
+ private:
+  void WriteOut(std::string_view bytes);
+  void CheckOpen() const;
+  // Closes and removes the new file, then throws for `code` (errno, or
+  // GetLastError() on Windows).
+  [[noreturn]] void Abandon(int code);
+
+  std::filesystem::path path_;    // as given, for messages
+  std::filesystem::path target_;  // the file replaced: `path_` with its links followed
+  std::filesystem::path name_;    // the new file's name, once it has one
+  std::string buffer_;
+  bool open_ = false;  // between a successful open and the end of Commit or a failure
+#ifdef _WIN32
+  void* handle_ = nullptr;  // HANDLE
+#else
+  int fd_ = -1;      // open for writing
+  int lockFd_ = -1;  // holds the lock once `fd_` is closed, until the rename
+#endif
+};
 
 }  // namespace vanemark

@@ -132,6 +132,66 @@ TEST(ArrowOutline, ClosingGapGrowsWithLengthAndLatitude) {
 }
 #endif
 
+// Whole headings and lengths, the decimal outline and the track file's
+// alike, run exactly the legs whose azimuths are summed in 64-bit integers:
+// bit for bit, up to the ends of int32_t, where 32-bit sums would overflow.
+TEST(ArrowOutline, WholeNumbersRunTheLegsOfIntegerAzimuths) {
+  const int32_t most = std::numeric_limits<int32_t>::max();
+  const int32_t least = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t heading, length;
+  } cases[] = {{0, 1000},   {179, 1000},  {180, 1000},  {359, 1},          {-5, 250},     {400, 250},
+               {45, -1000}, {90, 100000}, {most, 1000}, {most - 29, 1000}, {least, 1000}, {least + 1, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("heading " + std::to_string(c.heading) + ", length " + std::to_string(c.length));
+    const int64_t H = c.heading;
+    const int64_t B = H < 180 ? H + 180 : H - 180;
+    const int64_t azimuths[7] = {B - 30, B + 90, B, B + 90, H, B + 90, H + 30};
+    const long double factors[7] = {0.5L, 0.125L, 0.56L, 0.25L, 0.56L, 0.125L, 0.5L};
+    std::array<tPosition, 8> legs;
+    legs[0] = {-33.9L, 18.4L};
+    for (int i = 0; i < 7; ++i) {
+      tDirect direct;
+      direct.StartPos = legs[i];
+      direct.Azimuth = static_cast<long double>(azimuths[i]);
+      direct.Distance = static_cast<long double>(c.length) * factors[i];
+      VincentyDirect(direct);
+      legs[i + 1] = direct.EndPos;
+    }
+    const auto whole = ArrowOutline(legs[0], c.heading, c.length, 0);
+    const auto decimal = ArrowOutlineDecimal(legs[0], c.heading, c.length, 0);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_TRUE(whole[i].Lat == legs[i].Lat && whole[i].Lon == legs[i].Lon)
+          << "ArrowOutline point " << i + 1;
+      EXPECT_TRUE(decimal[i].Lat == legs[i].Lat && decimal[i].Lon == legs[i].Lon)
+          << "ArrowOutlineDecimal point " << i + 1;
+    }
+  }
+}
+
+#ifdef VANEMARK_ORACLE
+// The shaft's left side runs along the heading, decimals and all, and
+// every leg keeps its share of a length with decimals.
+TEST(ArrowOutlineDecimal, DecimalsReachTheLegs) {
+  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
+  const double factors[7] = {0.5, 0.125, 0.56, 0.25, 0.56, 0.125, 0.5};
+  for (const long double heading : {45.25L, 359.75L, 180.5L}) {
+    const auto p = ArrowOutlineDecimal({-33.9L, 18.4L}, heading, 1234.5L, 0);
+    for (int leg = 0; leg < 7; ++leg) {
+      double s = 0, azi1 = 0, azi2 = 0;
+      wgs84.Inverse(static_cast<double>(p[leg].Lat), static_cast<double>(p[leg].Lon),
+                    static_cast<double>(p[leg + 1].Lat), static_cast<double>(p[leg + 1].Lon), s, azi1, azi2);
+      EXPECT_NEAR(s, factors[leg] * 1234.5, 1e-6)
+          << "heading " << static_cast<double>(heading) << " leg " << leg + 1;
+      if (leg == 4) {
+        EXPECT_NEAR(std::remainder(azi1 - static_cast<double>(heading), 360.0), 0, 1e-6)
+            << static_cast<double>(heading);
+      }
+    }
+  }
+}
+#endif
+
 TEST(ArrowOutline, EveryLegUsesTheEllipsoidGiven) {
   // On the sphere the outline differs from WGS 84 in every corner but the tip.
   const auto sphere = ArrowOutline({-33.9L, 18.4L}, 45, 100000, 1);

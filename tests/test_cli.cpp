@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <GeographicLib/MGRS.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 #include <cmath>
@@ -138,6 +142,9 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
       {"33:60S 18E", "Minutes 60 not in range [0, 60)"},
       {"34HBH595834588", "Not an even number of digits in 595834588"},
       {"35Z 259583 6245888", "Illegal hemisphere z in 35Z, specify north or south"},
+      {"99.00000\u00B0 N 018.40000\u00B0 E", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"33\u00B0 54.00000' S 218\u00B0 24.00000' E",
+       "The arrow's tip longitude must lie between -180 and 180 degrees"},
   };
   for (const Case& c : cases) {
     try {
@@ -478,21 +485,24 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
                             "Bad 1,33.9X 18.4,45,1\n"
                             "Bad 2,-33.9 18.4,north,1\n"
                             "\"Bad\n3\",-33.9 18.4,45,-1\n"
-                            "Bad 4,-33.9 18.4,45,1,extra\n";
+                            "Bad 4,-33.9 18.4,45,1,extra\n"
+                            "Bad 5,99.00000\u00B0 N 018.40000\u00B0 E,45,1\n";
   WriteTable("rows.csv", table);
   WriteTable("a.geojson", "earlier");
   const tResult r = Run({"--csv", Path("rows.csv"), "-o", Path("a.geojson")});
   EXPECT_EQ(r.status, 1);
   const std::string csv = Path("rows.csv");
-  EXPECT_EQ(r.err, "vanemark-track: " + csv +
-                       ":5: column position: Illegal character X in DMS string 33.9X\n" +
-                       "vanemark-track: " + csv +
-                       ":6: column heading: \"north\" is not a number of degrees: Illegal character o in DMS "
-                       "string orth\n" +
-                       "vanemark-track: " + csv +
-                       ":7: column length: \"-1\" is too short: a length must be more than 0\n" +
-                       "vanemark-track: " + csv + ":9: 5 fields, but the first row names 4 columns\n" +
-                       "vanemark-track: " + csv + ": 4 bad rows; nothing is written\n");
+  EXPECT_EQ(r.err,
+            "vanemark-track: " + csv + ":5: column position: Illegal character X in DMS string 33.9X\n" +
+                "vanemark-track: " + csv +
+                ":6: column heading: \"north\" is not a number of degrees: Illegal character o in DMS "
+                "string orth\n" +
+                "vanemark-track: " + csv +
+                ":7: column length: \"-1\" is too short: a length must be more than 0\n" +
+                "vanemark-track: " + csv + ":9: 5 fields, but the first row names 4 columns\n" +
+                "vanemark-track: " + csv +
+                ":10: column position: The arrow's tip latitude must lie between -90 and 90 degrees\n" +
+                "vanemark-track: " + csv + ": 5 bad rows; nothing is written\n");
   EXPECT_EQ(ReadFile(dir_ / "a.geojson"), "earlier");
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.geojson", "rows.csv"}));
 
@@ -503,6 +513,7 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
 
 TEST_F(TrackTool, TableToTrackFiles) {
   WriteTable("rows.csv", kTable);
+  WriteTable(".vanemark-0123456789abcdef.tmp", "left by a killed writer");  // removed, as by any write
   const tResult r = Run({"--csv", Path("rows.csv"), "-o", Path("{n} {name}.plt")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "vanemark-track: an OziExplorer track file takes whole degrees: headings were rounded\n");
@@ -523,6 +534,70 @@ TEST_F(TrackTool, TableToTrackFiles) {
                            ": 1 bad row; nothing is written\n");
   EXPECT_FALSE(fs::exists(dir_ / "A.plt"));
 }
+
+// A track file that cannot be written stops the batch: the files written
+// before it stay, and the message says how many.
+TEST_F(TrackTool, TrackFileThatCannotBeWrittenStopsTheBatch) {
+  WriteTable("rows.csv", kTable);
+  fs::create_directory(dir_ / "2.plt");
+  const tResult r = Run({"--csv", Path("rows.csv"), "-o", Path("{n}.plt")});
+  EXPECT_EQ(r.status, kExitNotWritten);
+  EXPECT_EQ(r.err,
+            "vanemark-track: an OziExplorer track file takes whole degrees: headings were rounded\n"
+            "vanemark-track: Cannot write file \"" +
+                Path("2.plt") +
+                "\": Is a directory\n"
+                "vanemark-track: 1 of 3 track files were written, and stay; the other 2 were not\n");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"1.plt", "2.plt", "rows.csv"}));
+}
+
+#ifndef _WIN32
+// A long table of track files goes through with a few files open however
+// many rows it has (the tables run under a limit of 64 open files): every
+// row is checked before any file is written, then the files are written one
+// at a time. A bad last row writes nothing, read from a file or from
+// standard input.
+TEST_F(TrackTool, LongTablesOfTrackFilesKeepFewFilesOpen) {
+  const auto table = [](int rows) {
+    std::string text = "position,heading,length\n";
+    for (int i = 1; i <= rows; ++i) text += "\"-33.9 18.4\"," + std::to_string(i % 360) + ",100\n";
+    return text;
+  };
+  const std::string badLast = table(20000) + "\"-33.9 18.4\",45,1 yd\n";
+  WriteTable("bad.csv", badLast);
+  WriteTable("good.csv", table(2000));
+  fs::create_directory(dir_ / "out");
+  const std::string pattern = (dir_ / "out" / "a{n}.plt").string();
+  const ChildResult result = RunInChild(
+      [&] {
+        const rlimit limit{64, 64};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("no limit on open files");
+        std::string text;
+        const auto run = [&](const char* name, std::vector<std::string> args, const std::string& input) {
+          const tResult r = Run(args, input);
+          size_t files = 0;
+          for (auto it = fs::directory_iterator(dir_ / "out"); it != fs::directory_iterator(); ++it) ++files;
+          text += std::string(name) + ": status " + std::to_string(r.status) + ", " + std::to_string(files) +
+                  " files; " + r.err;
+        };
+        run("bad last row", {"--csv", Path("bad.csv"), "-o", pattern}, "");
+        run("bad last row from standard input", {"--csv", "-", "-o", pattern}, badLast);
+        run("good rows", {"--csv", Path("good.csv"), "-o", pattern}, "");
+        return text;
+      },
+      std::chrono::seconds(240));
+  ASSERT_TRUE(result.finished) << result.failure;
+  const std::string badRow = ":20002: column length: unit \"yd\" is not one of m, km, nm, mi, ft\n";
+  EXPECT_EQ(result.text, "bad last row: status 1, 0 files; vanemark-track: " + Path("bad.csv") + badRow +
+                             "vanemark-track: " + Path("bad.csv") + ": 1 bad row; nothing is written\n" +
+                             "bad last row from standard input: status 1, 0 files; vanemark-track: (standard "
+                             "input)" +
+                             badRow + "vanemark-track: (standard input): 1 bad row; nothing is written\n" +
+                             "good rows: status 0, 2000 files; ");
+  EXPECT_EQ(ReadFile(dir_ / "out" / "a2000.plt").substr(0, 42),
+            "OziExplorer Track Point File Version 2.1\r\n");
+}
+#endif
 
 TEST_F(TrackTool, TableHeaderProblems) {
   struct Case {

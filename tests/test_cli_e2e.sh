@@ -51,6 +51,14 @@ expect "standard input exit status" 0 $?
 count=$(ogrinfo -ro -q -sql "SELECT COUNT(*) AS n FROM tracks" rows.gpx | sed -n 's/.*n (Integer) = //p')
 expect "tracks in the GPX file" 1000 "$count"
 
+# Track files from a pipe, which can be read only once: the table is kept
+# aside, checked whole, then each file written.
+mkdir plt
+head -n 4 rows.csv | "$tool" --csv - -o 'plt/{n} {name}.plt'
+expect "track files from a pipe exit status" 0 $?
+expect "track files from a pipe" "1 Arrow 1.plt|2 Arrow 2.plt|3 Arrow 3.plt" "$(ls -A plt | paste -sd '|')"
+contains "track file" "OziExplorer Track Point File Version 2.1" "$(cat "plt/3 Arrow 3.plt")"
+
 # A row across the 180th meridian gives a valid MultiPolygon.
 printf 'position,heading,length\n"10 179.99",270,5 km\n' >across.csv
 "$tool" --csv across.csv -o across.geojson

@@ -112,6 +112,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
+// The files this process has open.
+size_t OpenFiles() {
+  std::error_code error;
+  size_t count = 0;
+  for (fs::directory_iterator it("/proc/self/fd", error), end; !error && it != end; it.increment(error)) {
+    ++count;
+  }
+  return count;
+}
+#endif
+
 #ifndef _WIN32  // UTF-8 here; on Windows the ANSI code page decides
 TEST(CutText, NeverSplitsACharacterAndKeepsStrayBytes) {
   const std::string b0(130, '\xB0');
@@ -324,6 +336,44 @@ TEST_F(SafeWrite, EachFailingCallKeepsTheOldFile) {
   }
 }
 
+// A write that fails while the file is streamed, at the first full buffer
+// or a later one: the new file and its descriptors are gone at once, while
+// the object still lives, and the object takes nothing more. (What fails
+// in Commit is the table above: WriteFileAtomically commits the same way.)
+TEST_F(SafeWrite, AFailedStreamedWriteLeavesNothingAtOnce) {
+  struct Case {
+    const char* name;
+    seam::Fault fault;
+  } cases[] = {
+      {"the first full buffer", {"write", 1, ENOSPC}},
+      {"a later buffer", {"write", 3, EFBIG}},
+  };
+  const fs::path path = dir_ / "old.plt";
+  const std::string old = "the old file\r\n";
+  for (bool unnamed : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (unnamed ? ", unnamed temporary file" : ", named temporary file"));
+      WriteBytes(path, old);
+      seam::Reset();
+      seam::noUnnamedFiles = !unnamed;
+      seam::fault = c.fault;
+      const size_t before = OpenFiles();
+      TReplacingFile file(path);
+      std::string error;
+      try {
+        for (int i = 0; i < 10; ++i) file.Write(std::string(700 * 1024, 'n'));
+      } catch (const EInOutError& e) {
+        error = e.what();
+      }
+      EXPECT_EQ(error, Message(path, std::strerror(c.fault.error)));
+      EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"old.plt"});
+      EXPECT_EQ(OpenFiles(), before);
+      EXPECT_EQ(ReadFile(path), old);
+      EXPECT_THROW(file.Commit(), std::logic_error);
+    }
+  }
+}
+
 TEST_F(SafeWrite, ReplacedFileKeepsItsPermissionsNewFileGetsTheUsualOnes) {
   for (bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
@@ -477,6 +527,55 @@ TEST_F(SafeWrite, WritersAtOnceLeaveEachOtherAlone) {
 }
 #endif
 
+// Written piece by piece: one file open while it is written, the target as
+// it was until Commit, then all the pieces in order; an object dropped
+// without Commit leaves nothing.
+TEST_F(SafeWrite, StreamedFileReplacesTheTargetAtCommit) {
+  const fs::path path = dir_ / "arrows.geojson";
+#ifndef _WIN32
+  for (bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+    seam::noUnnamedFiles = !unnamed;
+#endif
+    WriteBytes(path, "old");
+    std::string expected;
+    {
+#ifndef _WIN32
+      const size_t before = OpenFiles();
+#endif
+      TReplacingFile file(path);
+      // Small pieces that fill the buffer many times, and one larger than it.
+      for (int i = 0; i < 3000; ++i) {
+        const std::string piece(static_cast<size_t>(1000 + i % 7), static_cast<char>('a' + i % 26));
+        file.Write(piece);
+        expected += piece;
+      }
+      const std::string large(3 << 20, 'L');
+      file.Write(large);
+      file.Write("end");
+      expected += large + "end";
+      EXPECT_EQ(ReadFile(path), "old");
+#ifndef _WIN32
+      EXPECT_EQ(OpenFiles(), before + 1);
+#endif
+      file.Commit();
+#ifndef _WIN32
+      EXPECT_EQ(OpenFiles(), before);
+#endif
+      EXPECT_THROW(file.Write("more"), std::logic_error);
+    }
+    EXPECT_EQ(ReadFile(path), expected);
+    {
+      TReplacingFile dropped(path);
+      dropped.Write(std::string(2 << 20, 'x'));
+    }
+    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"arrows.geojson"});
+#ifndef _WIN32
+  }
+#endif
+}
+
 // What a writer left behind is removed at the next write into the folder;
 // what a live writer holds, and other people's files, stay.
 TEST_F(SafeWrite, StaleTemporariesAreRemovedAtTheNextWrite) {
@@ -500,6 +599,10 @@ TEST_F(SafeWrite, StaleTemporariesAreRemovedAtTheNextWrite) {
   const int writer = ::open((dir_ / held).c_str(), O_WRONLY);
   ASSERT_EQ(::flock(writer, LOCK_EX), 0);
 #endif
+  // Unless a batch, having removed them with its first file, leaves them.
+  TReplacingFile later(dir_ / "b.plt", TReplacingFile::tStale::Leave);
+  later.Commit();
+  EXPECT_TRUE(fs::exists(dir_ / stale));
   WriteFileAtomically(dir_ / "a.plt", "new");
 #ifdef _WIN32
   CloseHandle(writer);
@@ -509,6 +612,7 @@ TEST_F(SafeWrite, StaleTemporariesAreRemovedAtTheNextWrite) {
   std::vector<std::string> expected = others;
   expected.push_back(held);
   expected.push_back("a.plt");
+  expected.push_back("b.plt");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FolderEntries(dir_), expected);
 }

@@ -2,10 +2,6 @@
 
 #include "arrow/formats.h"
 
-#ifdef VANEMARK_ORACLE
-#include <GeographicLib/Geodesic.hpp>
-#endif
-
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -63,47 +59,6 @@ TEST(NotLoadedSentence, SaysWhy) {
       NotLoadedSentence(tTrackFormat::Kml),
       "OziExplorer was not asked to load it: it loads only its own track files, and this is a KML file.");
 }
-
-// ---------------------------------------------------------------------------
-// The outline with decimals
-
-TEST(ArrowOutlineDecimal, WholeNumbersGiveArrowOutlineExactly) {
-  struct Case {
-    int32_t heading, length;
-  } cases[] = {{0, 1000}, {179, 1000}, {180, 1000}, {359, 1},
-               {-5, 250}, {400, 250},  {45, -1000}, {90, 100000}};
-  for (const Case& c : cases) {
-    const auto whole = ArrowOutline({-33.9L, 18.4L}, c.heading, c.length, 0);
-    const auto decimal = ArrowOutlineDecimal({-33.9L, 18.4L}, c.heading, c.length, 0);
-    for (int i = 0; i < 8; ++i) {
-      EXPECT_TRUE(Same(whole[i], decimal[i]))
-          << "heading " << c.heading << ", length " << c.length << ", point " << i + 1;
-    }
-  }
-}
-
-#ifdef VANEMARK_ORACLE
-// The shaft's left side runs along the heading, decimals and all, and
-// every leg keeps its share of a length with decimals.
-TEST(ArrowOutlineDecimal, DecimalsReachTheLegs) {
-  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
-  const double factors[7] = {0.5, 0.125, 0.56, 0.25, 0.56, 0.125, 0.5};
-  for (const long double heading : {45.25L, 359.75L, 180.5L}) {
-    const auto p = ArrowOutlineDecimal({-33.9L, 18.4L}, heading, 1234.5L, 0);
-    for (int leg = 0; leg < 7; ++leg) {
-      double s = 0, azi1 = 0, azi2 = 0;
-      wgs84.Inverse(static_cast<double>(p[leg].Lat), static_cast<double>(p[leg].Lon),
-                    static_cast<double>(p[leg + 1].Lat), static_cast<double>(p[leg + 1].Lon), s, azi1, azi2);
-      EXPECT_NEAR(s, factors[leg] * 1234.5, 1e-6)
-          << "heading " << static_cast<double>(heading) << " leg " << leg + 1;
-      if (leg == 4) {
-        EXPECT_NEAR(std::remainder(azi1 - static_cast<double>(heading), 360.0), 0, 1e-6)
-            << static_cast<double>(heading);
-      }
-    }
-  }
-}
-#endif
 
 // ---------------------------------------------------------------------------
 // The ring, and the cut at the 180th meridian
@@ -497,18 +452,22 @@ TEST_F(Formats, OziTrackFileAsEver) {
   }
 }
 
+// Every writer refuses a tip off the globe with the one check's message,
+// before it writes anything.
 TEST_F(Formats, TipOutOfRangeWritesNothing) {
   const long double nan = std::nanl("");
   const long double inf = HUGE_VALL;
+  const std::string latitude = "The arrow's tip latitude must lie between -90 and 90 degrees";
+  const std::string longitude = "The arrow's tip longitude must lie between -180 and 180 degrees";
   struct Case {
     const char* name;
     tPosition tip;
-    const char* values;
+    std::string message;
   } cases[] = {
-      {"latitude beyond 90", {90.5L, 18.4L}, "90.5, 18.4"},
-      {"longitude beyond 180", {-33.9L, -180.25L}, "-33.9, -180.25"},
-      {"not a number", {nan, 18.4L}, "nan, 18.4"},
-      {"infinite", {-33.9L, inf}, "-33.9, inf"},
+      {"latitude beyond 90", {90.5L, 18.4L}, latitude},
+      {"longitude beyond 180", {-33.9L, -180.25L}, longitude},
+      {"not a number", {nan, 18.4L}, latitude},
+      {"infinite", {-33.9L, inf}, longitude},
   };
   for (const Case& c : cases) {
     for (const tTrackFormat format :
@@ -516,18 +475,25 @@ TEST_F(Formats, TipOutOfRangeWritesNothing) {
       SCOPED_TRACE(std::string(c.name) + ", " + FormatName(format));
       tArrowTrack arrow = kArrow;
       arrow.Tip = c.tip;
-      try {
-        WriteArrowFile(arrow, format, dir_ / "arrow");
-        ADD_FAILURE() << "no error";
-      } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(
-            std::string(e.what()),
-            std::string("The arrow's tip must be a latitude of -90 to 90 and a longitude of -180 to 180 "
-                        "degrees, not ") +
-                c.values);
-      }
+      EXPECT_THROW_MSG(WriteArrowFile(arrow, format, dir_ / "arrow"), ERangeError, c.message);
       EXPECT_TRUE(fs::is_empty(dir_));
+      if (format == tTrackFormat::Ozi) continue;
+      TArrowDocument document(format, {}, kCreated);
+      std::string text = "before";
+      EXPECT_THROW_MSG(document.Add({.Tip = c.tip, .Heading = 45, .Length = 1000, .Name = "n"}, text),
+                       ERangeError, c.message);
+      EXPECT_EQ(text, "before");
     }
+  }
+  // A heading or length that is no number is refused as well.
+  TArrowDocument document(tTrackFormat::GeoJson, {}, kCreated);
+  std::string text;
+  for (const tArrowFeature& arrow :
+       {tArrowFeature{.Tip = {1, 1}, .Heading = nan, .Length = 1000, .Name = "n"},
+        tArrowFeature{.Tip = {1, 1}, .Heading = 45, .Length = inf, .Name = "n"}}) {
+    EXPECT_THROW_MSG(document.Add(arrow, text), std::invalid_argument,
+                     "The arrow's heading and length must be numbers");
+    EXPECT_EQ(text, "");
   }
 }
 
