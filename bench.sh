@@ -73,4 +73,12 @@ awk -v a="$ours" -v b="$reference" -v m="$peak" 'BEGIN {
   exit (r <= 0.5 && m <= 65536 ? 0 : 1)
 }' || verdicts=$((verdicts + 1))
 
+# The Windows program: its size, and its start under Wine against a bare
+# Win32 window built the same way (whole processes).
+echo
+echo "Windows program (bench/win32_start.sh):"
+windows=$(bench/win32_start.sh) || true
+echo "$windows"
+verdicts=$((verdicts + $(grep -cE 'NOT MET|no measurement' <<<"$windows" || true)))
+
 [ "$verdicts" -eq 0 ] || echo "$verdicts goal(s) not met"

@@ -1,40 +1,102 @@
 #!/usr/bin/env bash
-# The Windows program's start under 64-bit Wine: from starting the process
-# to its window shown, against a bare Win32 window built the same way
-# (bench/bare_window.cpp, x86-64, static, Release). Each run is a whole
-# process that closes itself once its window is painted (the programs honour
-# VANEMARK_EXIT_WHEN_SHOWN); runs take turns, under Xvfb, in a Wine prefix of
-# their own.
-#   bench/win32_start.sh [--runs N] [PROGRAM.exe [GOAL]]
-# Without a program it times the bare window alone; with one it prints the
-# median ratio beside GOAL (1.3 unless given) and exits 1 if it is not met.
+# The Windows program's size and start, for ./bench.sh:
+#   - vanemark.exe for i686 (what users get: static, Release, stripped)
+#     against its goal of at most 2 MB;
+#   - start to the main window shown under Wine, against a bare Win32 window
+#     (bench/bare_window.cpp) built the same way: each run a whole process
+#     that ends itself once its window is painted (both programs honour
+#     VANEMARK_EXIT_WHEN_SHOWN), the two taking turns, median of the runs,
+#     under Xvfb, in a Wine prefix of their own. vanemark.exe runs from a
+#     folder of its own with the stand-in oziapi.dll beside it reporting
+#     OziExplorer found, so that no warning comes before its window (and no
+#     settings file is left anywhere: a run that ends this way writes none).
+#     Timed for the x86-64 build under 64-bit Wine (native) and, where
+#     scripts/win32_route.sh runs, for the i686 build under 32-bit Wine
+#     (emulated by qemu, so its seconds are the emulator's).
+#
+#   bench/win32_start.sh [--runs N]
+# Prints one line per goal; exits 1 when a goal is not met.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 source tests/win32/wine_gui.sh
 
+# Inside: times the programs given under the loader of their kind, in the
+# prefix of $WINEPREFIX, on a screen of its own; prints "SECONDS PROGRAM".
+if [ "${1:-}" = "__time" ]; then
+  runs=$2
+  shift 2
+  trap wine_gui_stop EXIT
+  wine_gui_display
+  wine_gui_prefix "$WINEPREFIX"
+  WINE_GUI_TIMEOUT=300
+  FAKE_OZIAPI_FOUND=1 wine_gui_time_whole "$runs" "$@"
+  exit
+fi
+
 runs=9
 if [ "${1:-}" = "--runs" ]; then runs=$2; shift 2; fi
-program=${1:+$(readlink -f "$1")}
-goal=${2:-1.3}
 
-vanemark_install g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool
-vanemark_build build-win64-bench -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DVANEMARK_BUILD_UI=OFF -DVANEMARK_BUILD_TESTS=OFF -DVANEMARK_BUILD_BENCH=ON >/dev/null
-bare=$PWD/build-win64-bench/bench/bare_window.exe
+vanemark_install cmake googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool
+for processor in i686 x86_64; do
+  cmake -S . -B build-win-bench-$processor -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$processor.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON -DVANEMARK_BUILD_CLI=OFF \
+    -DVANEMARK_BUILD_BENCH=ON >/dev/null
+  cmake --build build-win-bench-$processor -j"$(nproc)" --target vanemark fake_oziapi bare_window >/dev/null
+done
 
-trap wine_gui_stop EXIT
-wine_gui_display
-wine_gui_prefix "$PWD/build-win64-bench/wineprefix"
-results=$(wine_gui_time_whole "$runs" "$bare" ${program:+"$program"})
-bare_s=$(awk -v p="$bare" '$2 == p { print $1 }' <<<"$results")
-echo "Start to window shown under Wine, median of $runs whole runs:"
-printf '  %-24s %6.3f s\n' "bare window" "$bare_s"
-[ -n "$program" ] || exit 0
-ours=$(awk -v p="$program" '$2 == p { print $1 }' <<<"$results")
-printf '  %-24s %6.3f s\n' "$(basename "$program")" "$ours"
-awk -v a="$ours" -v b="$bare_s" -v g="$goal" 'BEGIN {
-  r = a / b
-  printf "%-58s %5.2f  (goal <= %.1f) %s\n", "Windows program / bare window, start to window shown", r, g, (r <= g ? "met" : "NOT MET")
-  exit (r <= g ? 0 : 1)
-}'
+verdicts=0
+# One line: LABEL, OURS and REFERENCE in UNIT, their ratio, the goal.
+line() {
+  awk -v l="$1" -v a="$2" -v b="$3" -v u="$4" -v g="$5" 'BEGIN {
+    r = a / b
+    printf "%-58s %7.3f %s / %7.3f %s = %5.2f  (goal <= %.1f) %s\n", l, a, u, b, u, r, g, (r <= g ? "met" : "NOT MET")
+    exit (r <= g ? 0 : 1)
+  }' || verdicts=$((verdicts + 1))
+}
+
+size=$(stat -c %s build-win-bench-i686/winui/vanemark.exe)
+awk -v s="$size" 'BEGIN {
+  m = s / 1048576
+  printf "%-58s %7.2f MB                    (goal <= 2) %s\n", "vanemark.exe, i686, static", m, (m <= 2 ? "met" : "NOT MET")
+  exit (m <= 2 ? 0 : 1)
+}' || verdicts=$((verdicts + 1))
+
+# Times one build's program against its bare window, both copied into a
+# folder of their own; "--route" runs them through the 32-bit route.
+time_build() {
+  local processor=$1 how=$2 label=$3
+  local tree=$PWD/build-win-bench-$processor
+  local folder
+  folder=$(mktemp -d)
+  cp "$tree/winui/vanemark.exe" "$tree/withfake/oziapi.dll" "$tree/bench/bare_window.exe" "$folder/"
+  local results rc=0
+  if [ "$how" = --route ]; then
+    results=$(cd "$folder" && bash "$OLDPWD/scripts/win32_route.sh" exec --prefix "$tree/wineprefix" -- \
+      bash "$OLDPWD/bench/win32_start.sh" __time "$runs" "$folder/bare_window.exe" "$folder/vanemark.exe") || rc=$?
+  else
+    results=$(cd "$folder" && WINEPREFIX=$tree/wineprefix bash "$OLDPWD/bench/win32_start.sh" __time "$runs" \
+      "$folder/bare_window.exe" "$folder/vanemark.exe") || rc=$?
+  fi
+  local left
+  left=$(find "$folder" -name Halocast.Cfg)
+  rm -rf "$folder"
+  if [ "$rc" -ne 0 ] || [ -n "$left" ]; then
+    echo "$label: no measurement (the runs failed${left:+, or left a settings file})"
+    verdicts=$((verdicts + 1))
+    return
+  fi
+  local ours bare
+  bare=$(awk '$2 ~ /bare_window.exe$/ { print $1 }' <<<"$results")
+  ours=$(awk '$2 ~ /vanemark.exe$/ { print $1 }' <<<"$results")
+  line "$label" "$ours" "$bare" s 1.3
+}
+
+time_build x86_64 --native "Start to window shown / bare window, x86-64, Wine"
+if bash scripts/win32_route.sh check --prefix build-win-bench-i686/wineprefix 2>/dev/null; then
+  time_build i686 --route "Start to window shown / bare window, i686, Wine on qemu"
+else
+  echo "Start to window shown, i686: not measured (scripts/win32_route.sh does not run here)"
+fi
+echo "(median of $runs whole runs each, taking turns)"
+[ "$verdicts" -eq 0 ]

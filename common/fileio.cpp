@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "common/pathtext.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -83,10 +85,11 @@ bool IsControl(Char c) {
   return static_cast<std::make_unsigned_t<Char>>(c) < 0x20;
 }
 
-// The path for a message: control characters (a NUL among them) would cut
-// or garble the text of an error box, so each shows as "?".
+// The path for a message, in the program's text bytes (TextOfPath):
+// control characters (a NUL among them) would cut or garble the text of an
+// error box, so each shows as "?".
 std::string Quoted(const fs::path& path) {
-  std::string text = path.string();
+  std::string text = TextOfPath(path);
   for (char& c : text) {
     if (IsControl(c)) c = '?';
   }

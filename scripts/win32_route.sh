@@ -22,7 +22,8 @@
 #
 # Usage:
 #   scripts/win32_route.sh prepare      fetch and unpack (cached in the checkout)
-#   scripts/win32_route.sh check        prepare, then say whether the route runs here
+#   scripts/win32_route.sh check [--prefix DIR]
+#                                       prepare, then say whether the route runs here
 #   scripts/win32_route.sh run [--display DISPLAY] [--prefix DIR] [--timeout SECONDS] PROGRAM.exe [ARGS...]
 #                                       run one 32-bit Windows program, from the current folder
 #   scripts/win32_route.sh exec [--display DISPLAY] [--prefix DIR] [--timeout SECONDS] COMMAND [ARGS...]
@@ -279,12 +280,12 @@ win32_route_run() {
   win32_route_exec "${options[@]}" -- /usr/lib/wine/wine "${rest[@]}"
 }
 
-# Prepares, then runs a 32-bit program that does nothing, and says what it
-# found.
+# Prepares, then runs 32-bit Wine once, and says what it found. Takes
+# exec's options: --prefix DIR makes that prefix ready as well.
 win32_route_check() {
   win32_route_prepare || return $?
   local rc=0
-  win32_route_exec --timeout 120 -- /usr/lib/wine/wine --version >/dev/null || rc=$?
+  win32_route_exec --timeout 120 "$@" -- /usr/lib/wine/wine --version >/dev/null || rc=$?
   if [ "$rc" -eq 0 ]; then
     if win32_route_native_32bit; then
       win32_route_say "ready: 32-bit Wine runs natively"
@@ -301,7 +302,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   shift || true
   case $command in
     prepare) win32_route_prepare ;;
-    check) win32_route_check ;;
+    check) win32_route_check "$@" ;;
     run) win32_route_run "$@" ;;
     exec) win32_route_exec "$@" ;;
     __inside)

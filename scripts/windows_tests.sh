@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
-# Cross-builds the library, its portable tests and the Windows test programs
-# with MinGW-w64, for 32-bit Windows (what users run) and for 64-bit
-# Windows, and runs them under Wine, headless, in Wine prefixes of their own:
-#   - the 64-bit build under the machine's 64-bit Wine;
-#   - the 32-bit build under 32-bit Wine through scripts/win32_route.sh,
-#     which also works where the kernel refuses 32-bit programs. Where the
-#     route can't run, the 32-bit build's static checks still run and the
-#     output says what was not run.
-# Then compares the files and the numbers each Windows build computes with
-# the Linux build's, and packs, installs and uninstalls the Windows package.
+# Everything of the Windows program, built and tested here in one run:
+#   - cross-builds the library, the Windows program (vanemark.exe), the
+#     console program (vanemark-track.exe) and the tests with MinGW-w64, once
+#     for 32-bit Windows (i686: what users run) and once for 64-bit Windows
+#     (x86-64: a twin that runs under the machine's own 64-bit Wine), in
+#     build-win32/ and build-win64/;
+#   - runs each build's tests under Wine, headless: the 64-bit build under
+#     64-bit Wine, the 32-bit build under 32-bit Wine through
+#     scripts/win32_route.sh (user-mode emulation in a namespace of its own,
+#     for kernels that refuse 32-bit programs). Both include the programs'
+#     static checks (imports, version resource, manifest, the map
+#     callback's "ret $0x30");
+#   - compares the files and the numbers each Windows build writes, and
+#     vanemark-track.exe's KML, with the Linux build's;
+#   - drives vanemark.exe in real windows (tests/win32/e2e_winui.sh): the
+#     x86-64 twin under 64-bit Wine and the real i686 program through the
+#     32-bit route;
+#   - packs the real i686 vanemark.exe (scripts/package_windows.sh) into
+#     build-package/vanemark-VERSION-windows-x86.zip and
+#     build-package/vanemark-VERSION-setup.exe, and installs, starts and
+#     uninstalls that installer under 32-bit Wine.
+# Where the 32-bit route can't run, the 32-bit build's static checks still
+# run, the rest is done with the 64-bit build, and the output says what was
+# not run. Ends with "Windows: N passed, M failed, K skipped".
 #
-# Needs the Linux build of ./test.sh (build/).
+# Uses the Linux build of ./test.sh (build/) to compare with, configuring a
+# small one there when it is missing. E2E_SCREENSHOTS=DIR keeps the window
+# tests' screenshots (in DIR/x86-64 and DIR/i686).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -19,7 +35,7 @@ source scripts/win32_route.sh
 passed=0
 failed=0
 skipped=0
-not_run=()
+not_run_here=()
 
 # Adds up one ctest run: its closing line "N% tests passed, F tests failed
 # out of T", less the tests it lists as skipped.
@@ -48,6 +64,24 @@ run_ctest() {
   rm -f "$log"
 }
 
+# Runs a command that runs the window test, shows its output and counts its
+# checks from its closing line "N passed, M failed"; without one, it
+# failed.
+run_window_test() {
+  local log summary
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log" || true
+  summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1 || true)
+  rm -f "$log"
+  if [ -n "$summary" ]; then
+    passed=$((passed + ${summary%% *}))
+    failed=$((failed + $(sed -E 's/.* ([0-9]+) failed$/\1/' <<<"$summary")))
+  else
+    echo "FAIL: the window test stopped without a result"
+    failed=$((failed + 1))
+  fi
+}
+
 # Runs one check of this script's own and counts it.
 check() {
   local name=$1
@@ -59,6 +93,12 @@ check() {
     echo "$name: FAILED"
     failed=$((failed + 1))
   fi
+}
+
+# Something that could not run here: said at the end, counted as skipped.
+not_run() {
+  not_run_here+=("$1")
+  skipped=$((skipped + 1))
 }
 
 section() {
@@ -73,37 +113,55 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
-vanemark_install googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 \
-  xvfb xdotool nsis zip unzip
+vanemark_install cmake googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 \
+  xvfb xauth xdotool imagemagick nsis zip unzip
 
-section "32-bit Windows build (i686-w64-mingw32)"
-vanemark_build build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DVANEMARK_BUILD_UI=OFF \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-section "64-bit Windows build (x86_64-w64-mingw32)"
-vanemark_build build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DVANEMARK_BUILD_UI=OFF \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+section "The Linux build's programs, to compare with"
+if [ ! -f build/CMakeCache.txt ]; then
+  echo "No Linux build in build/ (./test.sh makes it): configuring one without the windows."
+  vanemark_install build-essential pkg-config libgtest-dev libgmock-dev libgeographiclib-dev gpsbabel gdal-bin
+  cmake -S . -B build -DVANEMARK_BUILD_UI=OFF -DVANEMARK_BUILD_TESTS=ON >/dev/null
+fi
+cmake --build build -j"$(nproc)" --target write_samples replay_window vanemark-track >/dev/null
+g++ -std=c++20 -O2 -I. tests/win32/outline_bits.cpp build/libvanemark_core.a -o build/outline_bits
 
-section "64-bit tests under 64-bit Wine"
+section "GeographicLib for Windows, for vanemark-track.exe"
+scripts/build_geographiclib_mingw.sh
+
+# One tree for each kind of Windows: the programs, the tests, and the
+# window test's helpers all come from it.
+for processor in i686 x86_64; do
+  tree=build-win32
+  [ "$processor" = i686 ] || tree=build-win64
+  section "Windows build for $processor in $tree"
+  start=$SECONDS
+  vanemark_build "$tree" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$processor.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON -DVANEMARK_BUILD_CLI=ON >/dev/null
+  echo "built in $((SECONDS - start)) s"
+done
+
+section "The 64-bit build's tests under 64-bit Wine"
 export WINEPREFIX=$PWD/build-win64/wineprefix
 [ -f "$WINEPREFIX/system.reg" ] || { /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true; }
+/usr/lib/wine/wineserver -w
 run_ctest ctest --test-dir build-win64 --output-on-failure
 /usr/lib/wine/wineserver -w
 
-section "32-bit tests under 32-bit Wine"
+section "The 32-bit build's tests under 32-bit Wine"
 route=0
-if win32_route_check; then
+route32=(--prefix build-win32/wineprefix)
+if win32_route_check "${route32[@]}"; then
   route=1
-  run_ctest win32_route_exec -- ctest --test-dir build-win32 --output-on-failure
+  run_ctest win32_route_exec "${route32[@]}" -- ctest --test-dir build-win32 --output-on-failure
 else
   echo "The 32-bit route cannot run on this machine (see above): the 32-bit programs are checked in"
-  echo "their code only (calling convention, imports); none of them runs here."
-  not_run+=("the 32-bit test programs under 32-bit Wine, the map callback's stack balance among them")
-  run_ctest ctest --test-dir build-win32 --output-on-failure -R 'win32_calling_convention|win32_system_imports'
+  echo "their files only (calling convention, imports, version resource); none of them runs here."
+  not_run "the 32-bit test programs under 32-bit Wine, the map callback's stack balance among them"
+  run_ctest ctest --test-dir build-win32 --output-on-failure \
+    -R 'win32_calling_convention|win32_system_imports|winui_program_file'
 fi
 
 section "The same files and numbers from the Linux and the Windows builds"
-cmake --build build --target write_samples >/dev/null
-g++ -std=c++20 -O2 -I. tests/win32/outline_bits.cpp build/libvanemark_core.a -o build/outline_bits
 linux_out=$(mktemp -d)
 build/tests/write_samples "$linux_out"
 build/outline_bits >"$linux_out/outline_bits.txt"
@@ -140,33 +198,80 @@ check "64-bit Windows files" same_files "$windows64_out"
 check "64-bit Windows numbers" /usr/lib/wine/wine64 build-win64/tests/win32/outline_bits.exe \
   "$(windows_path "$linux_out/outline_bits.txt")"
 /usr/lib/wine/wineserver -w
-unset WINEPREFIX
 
 if [ "$route" -eq 1 ]; then
   windows32_out=$(mktemp -d)
-  win32_route_run build-win32/tests/write_samples.exe "$(windows_path "$windows32_out")" || true
+  win32_route_run "${route32[@]}" build-win32/tests/write_samples.exe "$(windows_path "$windows32_out")" || true
   check "32-bit Windows files" same_files "$windows32_out"
-  check "32-bit Windows numbers" win32_route_run build-win32/tests/win32/outline_bits.exe \
+  check "32-bit Windows numbers" win32_route_run "${route32[@]}" build-win32/tests/win32/outline_bits.exe \
     "$(windows_path "$linux_out/outline_bits.txt")"
   rm -rf "$windows32_out"
 else
-  not_run+=("the 32-bit build's files and numbers against the Linux build's")
+  not_run "the 32-bit build's files and numbers against the Linux build's"
 fi
 rm -rf "$linux_out" "$windows64_out"
 
-section "The Windows package"
-# A small 32-bit window program stands in for vanemark.exe.
-standin=build-win32/tests/win32/probe_window.exe
+section "vanemark-track.exe, the console program"
+smoke=$(mktemp -d)
+arrow=(--at "33 54.0S 18 24.0E" --heading 45 --length 2nm)
+build/cli/vanemark-track "${arrow[@]}" -o "$smoke/linux.kml"
+same_kml() { "$@" "${arrow[@]}" -o "$(windows_path "$smoke/windows.kml")" && cmp "$smoke/linux.kml" "$smoke/windows.kml"; }
+check "vanemark-track.exe (x86-64): the same KML as on Linux" same_kml /usr/lib/wine/wine64 build-win64/cli/vanemark-track.exe
+/usr/lib/wine/wineserver -w
 if [ "$route" -eq 1 ]; then
-  check "zip and installer, installed under 32-bit Wine" \
-    win32_route_exec -- bash tests/win32/package_test.sh --wine32 "$standin"
+  rm -f "$smoke/windows.kml"
+  check "vanemark-track.exe (i686): the same KML as on Linux" same_kml win32_route_run "${route32[@]}" \
+    build-win32/cli/vanemark-track.exe
 else
-  not_run+=("the 32-bit installer under Wine (its amd64 build was tried instead)")
-  check "zip and installer (amd64 build), installed under 64-bit Wine" bash tests/win32/package_test.sh "$standin"
+  not_run "vanemark-track.exe (i686) under 32-bit Wine"
 fi
+rm -rf "$smoke"
+unset WINEPREFIX
+
+shots=${E2E_SCREENSHOTS:+$(readlink -m "$E2E_SCREENSHOTS")}
+window_test=(tests/win32/e2e_winui.sh)
+section "The window test: the x86-64 twin under 64-bit Wine"
+start=$SECONDS
+run_window_test env E2E_WINEPREFIX="$PWD/build-win64/wineprefix" ${shots:+E2E_SCREENSHOTS=$shots/x86-64} bash "${window_test[@]}" build-win64/winui/vanemark.exe \
+  build-win64/tests/win32/peek_window.exe build-win64/withfake/oziapi.dll build/tests/replay_window
+echo "window test (x86-64): $((SECONDS - start)) s"
+
+section "The window test: the real i686 vanemark.exe under 32-bit Wine"
+if [ "$route" -eq 1 ]; then
+  # The program and the stand-in DLL are the 32-bit build's and run
+  # emulated; peek_window reads their windows from the 64-bit build, natively.
+  start=$SECONDS
+  run_window_test win32_route_exec "${route32[@]}" -- env E2E_WINEPREFIX="$PWD/build-win32/wineprefix" \
+    ${shots:+E2E_SCREENSHOTS=$shots/i686} bash "${window_test[@]}" build-win32/winui/vanemark.exe \
+    build-win64/tests/win32/peek_window.exe build-win32/withfake/oziapi.dll build/tests/replay_window
+  echo "window test (i686, emulated): $((SECONDS - start)) s"
+else
+  not_run "the real i686 vanemark.exe in real windows (its x86-64 twin was driven instead)"
+fi
+
+section "The Windows package from the real i686 vanemark.exe"
+version=$(sed -nE 's/^project\(Vanemark VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+scripts/package_windows.sh --out build-package build-win32/winui/vanemark.exe
+zip=build-package/vanemark-$version-windows-x86.zip
+setup=build-package/vanemark-$version-setup.exe
+if [ "$route" -eq 1 ]; then
+  check "zip and installer, installed, started and uninstalled under 32-bit Wine" \
+    win32_route_exec "${route32[@]}" -- bash tests/win32/package_test.sh --wine32 build-win32/winui/vanemark.exe \
+    "$zip" "$setup"
+else
+  # The installer's logic, built for amd64 around the x86-64 twin.
+  amd64=$(mktemp -d)
+  scripts/package_windows.sh --out "$amd64" --target amd64-unicode build-win64/winui/vanemark.exe >/dev/null
+  check "zip and installer (amd64 build of the twin), installed, started and uninstalled under 64-bit Wine" \
+    bash tests/win32/package_test.sh build-win64/winui/vanemark.exe "$amd64/vanemark-$version-windows-x86.zip" \
+    "$amd64/vanemark-$version-setup.exe"
+  rm -rf "$amd64"
+  not_run "the real 32-bit installer under 32-bit Wine (its amd64 build was tried instead)"
+fi
+echo "For Windows users: $zip and $setup"
 
 echo
 echo "Windows tests took ${SECONDS} s."
-for item in "${not_run[@]}"; do echo "NOT RUN here: $item"; done
+for item in "${not_run_here[@]}"; do echo "NOT RUN here: $item"; done
 echo "Windows: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

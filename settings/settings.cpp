@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/fileio.h"
+#include "common/pathtext.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -52,11 +53,11 @@ int32_t GetInt(const Record& record, size_t at) {
   return static_cast<int32_t>(bits);
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const std::filesystem::path& path) { return "\"" + TextOfPath(path) + "\""; }
 
 // The program's folder as the record keeps it: with a trailing separator.
 std::string ProgramDirText(const std::filesystem::path& programFolder) {
-  std::string text = programFolder.string();
+  std::string text = TextOfPath(programFolder);
   const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
   if (text.empty() || text.back() != separator) text += separator;
   return CutText(text, kProgramDirCapacity);

@@ -21,7 +21,7 @@ bool ShowMessageBox(HWND owner, tBox kind, const std::string& text) {
       break;
   }
   const std::wstring caption = FromCoordinateText(BoxCaption(kind));
-  return MessageBoxW(owner, FromMessageText(text).c_str(), caption.c_str(), style) == IDYES;
+  return MessageBoxW(owner, FromAnsi(text).c_str(), caption.c_str(), style) == IDYES;
 }
 
 }  // namespace vanemark::winui

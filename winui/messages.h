@@ -10,7 +10,8 @@
 
 namespace vanemark::winui {
 
-// Shows `text` (see FromMessageText) in a box of `kind` over `owner`: an
+// Shows `text` (ANSI code page bytes, as every text of the library: paths
+// in its messages among them) in a box of `kind` over `owner`: an
 // error, warning or information icon with OK, or a warning with Yes and No
 // where No is the default. True only when Yes was pressed.
 bool ShowMessageBox(HWND owner, tBox kind, const std::string& text);

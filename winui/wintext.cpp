@@ -45,16 +45,6 @@ std::wstring FromCoordinateText(const std::string& bytes) { return Widen(kWindow
 
 std::string ToCoordinateText(const std::wstring& text) { return Narrow(kWindows1252, text, nullptr); }
 
-std::wstring FromMessageText(const std::string& bytes) {
-  bool ascii = true;
-  for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (!ascii && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
-                                    static_cast<int>(bytes.size()), nullptr, 0) > 0) {
-    return Widen(CP_UTF8, 0, bytes);
-  }
-  return FromAnsi(bytes);
-}
-
 std::string ToUtf8(const std::wstring& text) { return Narrow(CP_UTF8, text, nullptr); }
 
 std::wstring WindowText(HWND window) {

@@ -25,11 +25,6 @@ std::string ToAnsi(const std::wstring& text, bool* lossy = nullptr);
 std::wstring FromCoordinateText(const std::string& bytes);
 std::string ToCoordinateText(const std::wstring& text);
 
-// A message of the library: UTF-8 where it is valid UTF-8 with a character
-// beyond ASCII (a path as the C++ library spells it), else ANSI code page
-// bytes (a path as the user typed it, a system message).
-std::wstring FromMessageText(const std::string& bytes);
-
 // UTF-16 to UTF-8, for test output.
 std::string ToUtf8(const std::wstring& text);
 
@@ -43,9 +38,10 @@ HFONT DesignedFont(int pixels);
 // The extent of `text` in `font`, in pixels.
 SIZE TextExtent(HFONT font, const std::wstring& text);
 
-// Makes the C library's narrow texts (and with them the file names the
-// C++ library builds from them) the system's ANSI code page. Call once,
-// first thing.
+// Makes the C library's narrow texts the system's ANSI code page, and with
+// them the paths the C++ library builds from narrow texts: the window unit
+// makes the track file's path from the folder and name bytes that way. Call
+// once, first thing.
 void UseAnsiCodePage();
 
 }  // namespace vanemark::winui

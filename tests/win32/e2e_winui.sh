@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# The Windows program in real windows: the x86-64 build under 64-bit Wine
-# on an Xvfb screen of its own, driven with xdotool as a user drives it,
-# and read from outside with peek_window (the controls' texts, ticks and
-# focus, the message boxes' texts). The files it writes are compared with
-# those the Linux build writes for the same entries.
+# The Windows program in real windows under Wine, on an Xvfb screen of its
+# own, driven with xdotool as a user drives it, and read from outside with
+# peek_window (the controls' texts, ticks and focus, the message boxes'
+# texts). The files it writes are compared with those the Linux build
+# writes for the same entries.
 #
 #   e2e_winui.sh PROGRAM PEEK FAKE_DLL REPLAY
-# PROGRAM   vanemark.exe (x86-64)
-# PEEK      peek_window.exe of the same build
-# FAKE_DLL  the stand-in oziapi.dll of the same build
+# PROGRAM   vanemark.exe, x86-64 or i686
+# PEEK      peek_window.exe (either kind: it reads the windows of both)
+# FAKE_DLL  the stand-in oziapi.dll of the same kind as PROGRAM
 # REPLAY    replay_window of the Linux build
+#
+# Each program runs under the Wine loader of its kind, read off its header:
+# the 64-bit one, or the 32-bit one, which exists only inside
+# scripts/win32_route.sh exec (whose Wine prefix has the 32-bit half).
 #
 # E2E_SCREENSHOTS=DIR keeps a screenshot of every window there (and of the
 # screen when a check fails). E2E_WINEPREFIX=DIR uses that Wine prefix,
@@ -22,8 +26,16 @@ replay=$(readlink -f "$4")
 shots=${E2E_SCREENSHOTS:-}
 if [ -n "$shots" ]; then mkdir -p "$shots" && shots=$(readlink -f "$shots"); fi
 
-work=$(mktemp -d /tmp/vanemark-e2e.XXXXXX)
+source "$(dirname "${BASH_SOURCE[0]}")/wine_gui.sh"
 wine=/usr/lib/wine/wine64
+app_wine=$(wine_gui_loader "$program")
+peek_wine=$(wine_gui_loader "$peek_exe")
+for loader in "$app_wine" "$peek_wine"; do
+  [ -x "$loader" ] || { echo "FAIL: no $loader here (the 32-bit one is inside scripts/win32_route.sh exec)"; exit 1; }
+done
+echo "vanemark.exe under $app_wine, peek_window.exe under $peek_wine"
+
+work=$(mktemp -d /tmp/vanemark-e2e.XXXXXX)
 wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX=${E2E_WINEPREFIX:-$work/prefix}
 export WINEDEBUG=-all
@@ -65,7 +77,9 @@ trap '[ "$BASH_SUBSHELL" -eq 0 ] && fail "line $LINENO: $BASH_COMMAND"' ERR
 # Windows' name for a folder here: Wine's drive Z: is the root.
 winpath() { local path=${1//\//\\}; echo "Z:$path"; }
 
-app_dir=$work/app
+# The program's folder has a name beyond ASCII, as a user's folder may: the
+# settings record keeps it in the ANSI code page (Windows-1252 here).
+app_dir=$work/café
 tracks=$work/tracks
 mkdir -p "$app_dir" "$tracks/sub"
 cp "$program" "$app_dir/vanemark.exe"
@@ -100,7 +114,7 @@ fi
 
 # The controls of the window with this exact caption, one name=value a line.
 # Nothing when no such window is shown (yet).
-peek() { "$wine" "$work/peek_window.exe" "$1" 2>/dev/null | tr -d '\r' || true; }
+peek() { "$peek_wine" "$work/peek_window.exe" "$1" 2>/dev/null | tr -d '\r' || true; }
 # A value from the last peek.
 get() { sed -n "s/^$1=//p" <<<"$view" | head -n 1; }
 # Reads the window until NAME holds VALUE (the window may still be busy).
@@ -166,7 +180,7 @@ focus_to() {
   fail "the focus never reached $name"
 }
 start_app() {
-  (cd "$app_dir" && exec "$wine" vanemark.exe >"$work/app.log" 2>&1) &
+  (cd "$app_dir" && exec "$app_wine" vanemark.exe >"$work/app.log" 2>&1) &
   app=$!
 }
 # Waits for the program to end on its own and checks its exit status.
@@ -257,11 +271,12 @@ settings=$app_dir/Halocast.Cfg
 [ -f "$settings" ] || fail "no settings file"
 [ "$(stat -c %s "$settings")" -eq 340 ] || fail "the settings file has $(stat -c %s "$settings") bytes"
 cmp -i 129 "$linux/program/Halocast.Cfg" "$settings" || fail "the settings differ from the Linux build's"
-program_dir="$(winpath "$app_dir")\\"
-[ "$(od -An -tu1 -N1 "$settings" | tr -d ' ')" -eq "${#program_dir}" ] || fail "the program folder's length byte"
-[ "$(dd if="$settings" bs=1 skip=1 count="${#program_dir}" 2>/dev/null)" = "$program_dir" ] ||
-  fail "program folder: $(dd if="$settings" bs=1 skip=1 count=128 2>/dev/null | tr -d '\0')"
-ok "File > Exit writes the Linux build's settings, with the program folder as Windows names it"
+printf '%s\\' "$(winpath "$app_dir")" | iconv -f UTF-8 -t CP1252 >"$work/program_dir"
+program_dir_bytes=$(stat -c %s "$work/program_dir")
+[ "$(od -An -tu1 -N1 "$settings" | tr -d ' ')" -eq "$program_dir_bytes" ] || fail "the program folder's length byte"
+cmp -n "$program_dir_bytes" -i 1:0 "$settings" "$work/program_dir" ||
+  fail "program folder: $(dd if="$settings" bs=1 skip=1 count=128 2>/dev/null | tr -d '\0' | od -c | head -n 4)"
+ok "File > Exit writes the Linux build's settings, with the program folder as Windows names it, in Windows-1252"
 
 # ---------------------------------------------------------------------------
 # Second start: the values come back. A heading beyond its limit is shown
@@ -310,6 +325,13 @@ start_app
 main=$(wait_window "$caption_re") || fail "no main window with OziExplorer found"
 for _ in $(seq 100); do grep -q '^click' "$log" && break; sleep 0.1; done
 grep -q '^click' "$log" || fail "the stand-in did not double-click: $(cat "$log")"
+# The 32-bit stand-in measures the stack around the callback (the 64-bit
+# one has nothing to measure: one calling convention).
+if [ "$app_wine" = /usr/lib/wine/wine ]; then
+  stack_error=$(grep -m1 '^click' "$log" | cut -f4)
+  [ "$stack_error" = 0 ] || fail "the map callback left the stack ${stack_error} bytes off: $(cat "$log")"
+  ok "the map callback, called with 48 bytes of arguments, removes them (32-bit)"
+fi
 shown '^Warning$' && fail "a warning although OziExplorer was found"
 [ "$(head -n 2 "$log" | tr '\n' ' ')" = "find register " ] || fail "the link's calls: $(cat "$log")"
 activate "$main"
@@ -432,7 +454,7 @@ typed 335400000S
 keys Tab
 typed 0182400000E
 focus_to edtTrackFileName Tab
-"$wine" "$work/peek_window.exe" --clipboard 'ā.plt' || fail "no clipboard"
+"$peek_wine" "$work/peek_window.exe" --clipboard 'ā.plt' || fail "no clipboard"
 keys ctrl+v
 expect "$caption" edtTrackFileName ā.plt
 keys alt+c
@@ -444,9 +466,22 @@ answer Error "$(get 'Static#65535')"
 [ -z "$(find "$tracks/sub" -mindepth 1 ! -name second.plt)" ] || fail "files written: $(ls "$tracks/sub")"
 ok "a character outside the code page becomes '?' and the write fails with the system's reason"
 
-focus_to edtTrackFileName Tab
-"$wine" "$work/peek_window.exe" --clipboard 'café€.plt' || fail "no clipboard"
-keys ctrl+v
+# A name whose code page bytes happen to be valid UTF-8 (Ã© is C3 A9) is
+# still shown as it was typed.
+paste_name() {
+  focus_to edtTrackFileName Tab
+  keys End shift+Home
+  "$peek_wine" "$work/peek_window.exe" --clipboard "$1" || fail "no clipboard"
+  keys ctrl+v
+}
+paste_name 'Ã©.plt'
+expect "$caption" edtTrackFileName Ã©.plt
+keys alt+c
+answer Information "Your arrow has been saved as \"$tracks_win\\sub\\Ã©.plt\" but failed to load automatically"
+[ -f "$tracks/sub/Ã©.plt" ] || fail "no file Ã©.plt: $(ls "$tracks/sub")"
+ok "messages show the name's code page bytes as typed"
+
+paste_name 'café€.plt'
 expect "$caption" edtTrackFileName café€.plt
 keys alt+c
 answer Information "Your arrow has been saved as \"$tracks_win\\sub\\café€.plt\" but failed to load automatically"

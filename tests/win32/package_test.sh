@@ -1,61 +1,67 @@
 #!/usr/bin/env bash
-# Packs a stand-in program with scripts/package_windows.sh and checks what
-# a Windows user gets: the zip's files (the program unchanged, the texts
-# with Windows line ends, the read-me about oziapi.dll), the installer's
-# imports, and a silent install and uninstall under Wine: the files and the
-# Start menu entry where expected, the uninstaller removing them and leaving
-# the user's settings file.
-#   package_test.sh --wine32 STANDIN.exe   the real (x86) installer; inside scripts/win32_route.sh exec
-#   package_test.sh STANDIN.exe            the same installer built for amd64, under 64-bit Wine
+# Checks what a Windows user downloads, as scripts/package_windows.sh made
+# it from PROGRAM: the zip's files (the program unchanged, the read-me and
+# the licence with Windows line ends), the installer's imports, and under
+# Wine a silent install for the current user, the installed program started
+# in a real window (on an Xvfb screen of its own) and closed, writing its
+# settings beside itself, and a silent uninstall that leaves those settings.
+#
+#   package_test.sh [--wine32] PROGRAM.exe ZIP SETUP.exe
+# --wine32  the 32-bit installer and program, under 32-bit Wine: run inside
+#           scripts/win32_route.sh exec, in its Wine prefix ($WINEPREFIX).
+# Without it, an installer built for amd64 (package_windows.sh --target
+# amd64-unicode) and the x86-64 program, under 64-bit Wine in a prefix of
+# its own.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 wine32=0
 if [ "${1:-}" = "--wine32" ]; then wine32=1; shift; fi
-standin=$(readlink -f "$1")
+[ $# -eq 3 ] || { sed -n '/^#   package_test.sh/p' "$0" >&2; exit 2; }
+program=$(readlink -f "$1")
+zip=$(readlink -f "$2")
+setup=$(readlink -f "$3")
+version=$(basename "$zip" | sed -nE 's/^vanemark-([0-9.]+)-windows-x86\.zip$/\1/p')
+[ -n "$version" ] || { echo "FAIL: $zip is not named vanemark-VERSION-windows-x86.zip"; exit 1; }
 
+source "$repo/tests/win32/wine_gui.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'wine_gui_stop; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-echo "Stand-in licence for the packaging test." >"$work/LICENSE"
-target=x86-unicode
-[ "$wine32" -eq 1 ] || target=amd64-unicode
-"$repo/scripts/package_windows.sh" --out "$work/out" --version 1.2.3.4 --licence "$work/LICENSE" \
-  --target "$target" "$standin" >/dev/null
-zip=$work/out/vanemark-1.2.3.4-windows-x86.zip
-setup=$work/out/vanemark-1.2.3.4-setup.exe
-
 # The zip: one folder, three files.
 listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-expected="vanemark-1.2.3.4/ vanemark-1.2.3.4/LICENSE.txt vanemark-1.2.3.4/README.txt vanemark-1.2.3.4/vanemark.exe "
+expected="vanemark-$version/ vanemark-$version/LICENSE.txt vanemark-$version/README.txt vanemark-$version/vanemark.exe "
 [ "$listing" = "$expected" ] || fail "the zip holds: $listing"
 unzip -q "$zip" -d "$work/unzipped"
-folder=$work/unzipped/vanemark-1.2.3.4
-cmp -s "$standin" "$folder/vanemark.exe" || fail "vanemark.exe in the zip is not the program given"
+folder=$work/unzipped/vanemark-$version
+cmp -s "$program" "$folder/vanemark.exe" || fail "vanemark.exe in the zip is not the program given"
 for text in README.txt LICENSE.txt; do
   if grep -q $'[^\r]$' "$folder/$text" || grep -qx '' "$folder/$text"; then fail "$text has a line without CRLF"; fi
 done
-grep -q 'Vanemark 1\.2\.3\.4 for Windows' "$folder/README.txt" || fail "the read-me does not name the version"
+cmp -s <(tr -d '\r' <"$folder/LICENSE.txt") "$repo/LICENSE" || fail "LICENSE.txt is not the repository's LICENSE"
+grep -q "Vanemark $version for Windows" "$folder/README.txt" || fail "the read-me does not name the version"
 grep -q 'put oziapi.dll in the' "$folder/README.txt" || fail "the read-me does not say where oziapi.dll goes"
 grep -q '@VERSION@' "$folder/README.txt" && fail "the read-me keeps a placeholder"
 
 # The installer: a Windows program that needs nothing but Windows.
-objdump=x86_64-w64-mingw32-objdump
-[ "$wine32" -eq 1 ] && objdump=i686-w64-mingw32-objdump
+case $(wine_gui_loader "$setup") in
+  */wine) objdump=i686-w64-mingw32-objdump ;;
+  *) objdump=x86_64-w64-mingw32-objdump ;;
+esac
 bash "$repo/tests/win32/check_imports.sh" "$objdump" "$setup" >/dev/null || fail "the installer imports more than system DLLs"
 
-# Installed silently for the current user, then uninstalled.
 if [ "$wine32" -eq 1 ]; then
   wine=${VANEMARK_WINE32:?run with --wine32 inside scripts/win32_route.sh exec}
+  [ -f "${WINEPREFIX:?}/system.reg" ] || { echo "FAIL: no Wine prefix at $WINEPREFIX"; exit 1; }
 else
   wine=/usr/lib/wine/wine64
-  export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  unset DISPLAY
+  wine_gui_prefix "$work/prefix"
 fi
 users=$WINEPREFIX/drive_c/users
-$wine wineboot -i >/dev/null 2>&1 || true
 rm -rf "$users"/*/AppData/Local/Programs/Vanemark "$users"/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Vanemark
+
+# Installed silently for the current user.
 $wine "$setup" /S
 /usr/lib/wine/wineserver -w
 installed=$(ls -d "$users"/*/AppData/Local/Programs/Vanemark 2>/dev/null | head -n 1)
@@ -66,12 +72,29 @@ else
   for file in vanemark.exe README.txt LICENSE.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "$file is not installed"
   done
-  cmp -s "$standin" "$installed/vanemark.exe" || fail "the installed vanemark.exe is not the program given"
+  cmp -s "$program" "$installed/vanemark.exe" || fail "the installed vanemark.exe is not the program given"
   [ -f "$menu/Vanemark.lnk" ] || fail "no Start menu entry"
   grep -q 'Uninstall\\\\Vanemark\]' "$WINEPREFIX/user.reg" || fail "no uninstall entry for the current user"
 
-  # The user's settings file stays, and so does the folder holding it.
-  head -c 340 /dev/zero >"$installed/Halocast.Cfg"
+  # The installed program starts as on a first start without OziExplorer:
+  # the not-found warning, then its window. Closed, it keeps its settings
+  # beside itself, so the folder it was installed in must be writable.
+  wine_gui_display
+  WINE_GUI_TIMEOUT=180
+  wine_gui_start "$installed/vanemark.exe"
+  if wine_gui_answer '^Warning$' && main=$(wine_gui_window "^Vanemark  v${version//./\\.}\$"); then
+    wine_gui_key "$main" alt+F4
+    wine_gui_wait_exit 120 || fail "the installed program did not end with 0 after Alt+F4"
+    [ "$(stat -c %s "$installed/Halocast.Cfg" 2>/dev/null)" = 340 ] ||
+      fail "the installed program wrote no settings beside itself: $(ls "$installed")"
+  else
+    fail "the installed program showed no warning and window"
+  fi
+  wine_gui_end_program
+
+  # Uninstalled silently: the user's settings file stays, and so does the
+  # folder holding it (a stand-in for the file if the program wrote none).
+  [ -f "$installed/Halocast.Cfg" ] || head -c 340 /dev/zero >"$installed/Halocast.Cfg"
   $wine "$installed/uninstall.exe" /S
   /usr/lib/wine/wineserver -w
   for file in vanemark.exe README.txt LICENSE.txt uninstall.exe; do
@@ -84,6 +107,6 @@ else
 fi
 
 if [ "$failures" -eq 0 ]; then
-  echo "zip and installer ($target) as expected; installed and uninstalled silently"
+  echo "$(basename "$zip") and $(basename "$setup") as expected; installed, started and uninstalled silently"
 fi
 [ "$failures" -eq 0 ]

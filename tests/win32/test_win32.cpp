@@ -1,15 +1,21 @@
 // The Windows side of the link to OziExplorer: loading oziapi.dll at run
 // time, the callee-pops calling convention of the map callback, and the
-// version resource the window caption reads.
+// version resource the window caption reads; paths in the ANSI code page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
+#include "common/fileio.h"
+#include "common/pathtext.h"
 #include "common/version.h"
 #include "mapapi/ds04api.h"
+#include "settings/settings.h"
 #include "support/fixtures.h"
 
 namespace vanemark {
@@ -35,6 +41,68 @@ TEST(Arithmetic, DoublesRoundEachStepLongDoublesKeep64Bits) {
   volatile long double longBig = 1e16L;
   EXPECT_EQ(longBig + one - longBig, 1.0L);
   EXPECT_EQ(std::numeric_limits<long double>::digits, 64);
+}
+
+// A folder beyond ASCII, as a user's may be: what the program stores and
+// shows of its path is in the ANSI code page, as all its texts are, not in
+// the C++ library's UTF-8; and its texts name the files the user meant,
+// whatever the C library's locale.
+class AnsiPaths : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    if (GetACP() != 1252)
+      GTEST_SKIP() << "the cases are Windows-1252 bytes; the code page here is " << GetACP();
+    folder_ = dir_ / L"caf\u00e9";
+    std::filesystem::create_directories(folder_);
+  }
+
+  // The folder as the code page spells it (the temporary folder above it
+  // is ASCII).
+  std::string FolderText() const { return dir_.string() + "\\caf\xE9"; }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(AnsiPaths, SettingsKeepTheProgramFolderInTheCodePage) {
+  tConfig config;
+  SaveSettings(config, folder_, [](const std::string& message) { ADD_FAILURE() << message; });
+  std::ifstream file(folder_ / kSettingsFileName, std::ios::binary);
+  const std::string record{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(record.size(), kConfigSize);
+  const std::string expected = FolderText() + "\\";
+  EXPECT_EQ(static_cast<unsigned char>(record[0]), expected.size());
+  EXPECT_EQ(record.substr(1, expected.size()), expected);
+
+  tConfig loaded;
+  LoadSettings(loaded, folder_, [](const std::string& message) { ADD_FAILURE() << message; });
+  EXPECT_EQ(loaded.ProgramDir, expected);
+}
+
+TEST_F(AnsiPaths, FileMessagesNameThePathInTheCodePage) {
+  const std::string written = "Cannot write file \"" + FolderText() + "\\missing\\a\x80.plt\": ";
+  try {
+    WriteFileAtomically(folder_ / L"missing" / L"a\u20ac.plt", "x");
+    ADD_FAILURE() << "a file written into a missing folder";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()).substr(0, written.size()), written);
+  }
+
+  std::filesystem::create_directory(folder_ / kSettingsFileName);
+  std::string message;
+  tConfig config;
+  LoadSettings(config, folder_, [&message](const std::string& text) { message = text; });
+  const std::string read = "Cannot read file \"" + FolderText() + "\\Halocast.Cfg\": ";
+  EXPECT_EQ(message.substr(0, read.size()), read);
+}
+
+TEST_F(AnsiPaths, TextsAndPathsBothWays) {
+  // Read in the code page, not as the C library's "C" locale would (0x80 as
+  // U+0080).
+  EXPECT_EQ(PathFromText(FolderText() + "\\a\x80.plt"), folder_ / L"a\u20ac.plt");
+  EXPECT_EQ(TextOfPath(folder_ / L"a\u20ac.plt"), FolderText() + "\\a\x80.plt");
+  // A character the code page lacks is "?", not a look-alike (a for ā).
+  EXPECT_EQ(TextOfPath(folder_ / L"\u0101.plt"), FolderText() + "\\?.plt");
 }
 
 TEST(Version, CaptionSuffixFromTheResource) { EXPECT_EQ(GetVersionText(), " v1.0.0.1"); }

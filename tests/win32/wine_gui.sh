@@ -206,7 +206,8 @@ wine_gui_time_whole() {
 # Ends the program and everything of the prefix's, without waiting for a
 # polite close.
 wine_gui_end_program() {
-  [ -n "${WINEPREFIX:-}" ] && /usr/lib/wine/wineserver -k 2>/dev/null
+  # Nothing to end is no failure, also for a caller under "set -e".
+  if [ -n "${WINEPREFIX:-}" ]; then /usr/lib/wine/wineserver -k 2>/dev/null || true; fi
   wine_gui_kill_program
   return 0
 }
@@ -216,7 +217,7 @@ wine_gui_end_program() {
 # test's server on the same display.
 wine_gui_stop() {
   wine_gui_end_program
-  [ -n "${WINEPREFIX:-}" ] && /usr/lib/wine/wineserver -w 2>/dev/null
+  if [ -n "${WINEPREFIX:-}" ]; then /usr/lib/wine/wineserver -w 2>/dev/null || true; fi
   if [ -n "$WINE_GUI_XVFB" ]; then
     kill "$WINE_GUI_XVFB" 2>/dev/null || true
     wait "$WINE_GUI_XVFB" 2>/dev/null || true

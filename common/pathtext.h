@@ -1,0 +1,24 @@
+// Paths and the byte texts that name them. The program's texts are bytes:
+// on Windows in the system's ANSI code page (what the settings record
+// holds, what the windows hand over and what OziExplorer takes), elsewhere
+// UTF-8. The C++ library on Windows spells a path's narrow text in UTF-8
+// and reads one through the C library's locale, so every change between a
+// path and our texts goes through these two.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vanemark {
+
+// The path that `text` names. On Windows each byte sequence is read in the
+// ANSI code page: "C:\\maps\\caf\xE9.plt" is C:\maps\café.plt under
+// Windows-1252, whatever the C library's locale.
+std::filesystem::path PathFromText(const std::string& text);
+
+// The text of `path`, for the settings record and for messages. On Windows
+// in the ANSI code page; a character that it cannot hold becomes "?", never
+// a look-alike (so the text never names another file).
+std::string TextOfPath(const std::filesystem::path& path);
+
+}  // namespace vanemark
