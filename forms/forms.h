@@ -302,6 +302,10 @@ class TMainMenuLogic {
   // The focus entered the latitude box (MaskEdit1Enter): takes a map
   // double-click made since the last one taken, when OziExplorer was found
   // at start and the click is not on the equator.
+  //
+  // While Refusing(), the focus passes through other controls on its way
+  // back to the refused box: this and the ...Left calls below then change
+  // nothing and answer nothing, so the windows forward every focus move.
   tReply LatitudeEntered();
 
   // The focus is leaving a position box (`box` is MaskEdit1 or MaskEdit2)
@@ -344,7 +348,7 @@ class TMainMenuLogic {
   // One guard for commands the user can start while another is under way:
   // one of our message boxes is open, or a position box has refused to be
   // left and is taking the focus back. Busy() commands do nothing, and
-  // focus moves while Refusing() are not entries or exits.
+  // focus moves while Refusing() are not entries or exits (see above).
   void BoxOpened() { ++boxes_; }
   void BoxClosed() { --boxes_; }
   void RefusalDone() { refusing_ = false; }
@@ -361,6 +365,8 @@ class TMainMenuLogic {
  private:
   tPositionBoxes ShowPosition();
   void TakeState(const tFormState& state);
+  void TakeTrackDir(const std::string& text);
+  void TakeTrackFileName(const std::string& text);
 
   OziApi& ozi_;
   std::filesystem::path programFolder_;

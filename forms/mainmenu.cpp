@@ -74,7 +74,7 @@ tReply TMainMenuLogic::FormSelected(int index) {
 
 tReply TMainMenuLogic::LatitudeEntered() {
   tReply reply;
-  if (!oziFound_) return reply;
+  if (refusing_ || !oziFound_) return reply;
   const tMapClickSnapshot snapshot = GetMapClick();
   if (snapshot.Click.Lat == 0) return reply;
   // Each double-click is taken once, so that a position typed since it was
@@ -90,6 +90,7 @@ tReply TMainMenuLogic::LatitudeEntered() {
 
 tReply TMainMenuLogic::PositionLeft(tControl box, const std::string& text, bool modified) {
   tReply reply;
+  if (refusing_) return reply;
   const bool latitude = box == tControl::MaskEdit1;
   const tEditMask& mask = latitude ? latitudeMask_ : longitudeMask_;
   if (modified && mask.HasEmptyRequired(text)) {
@@ -111,18 +112,26 @@ tReply TMainMenuLogic::PositionLeft(tControl box, const std::string& text, bool 
 }
 
 int32_t TMainMenuLogic::HeadingLeft(const std::string& text) {
-  Config.ArrowHeading = SpinValue(text, kHeadingMinimum);
+  if (!refusing_) Config.ArrowHeading = SpinValue(text, kHeadingMinimum);
   return SpinLimited(Config.ArrowHeading, kHeadingMinimum, kHeadingMaximum);
 }
 
 int32_t TMainMenuLogic::LengthLeft(const std::string& text) {
-  Config.ArrowLength = SpinValue(text, kLengthMinimum);
+  if (!refusing_) Config.ArrowLength = SpinValue(text, kLengthMinimum);
   return SpinLimited(Config.ArrowLength, kLengthMinimum, kLengthMaximum);
 }
 
-void TMainMenuLogic::TrackDirLeft(const std::string& text) { Config.TrackDir = CutText(text, kTrackDirCapacity); }
+void TMainMenuLogic::TrackDirLeft(const std::string& text) {
+  if (!refusing_) TakeTrackDir(text);
+}
 
 void TMainMenuLogic::TrackFileNameLeft(const std::string& text) {
+  if (!refusing_) TakeTrackFileName(text);
+}
+
+void TMainMenuLogic::TakeTrackDir(const std::string& text) { Config.TrackDir = CutText(text, kTrackDirCapacity); }
+
+void TMainMenuLogic::TakeTrackFileName(const std::string& text) {
   Config.TrackFileName = CutText(text, kTrackFileNameCapacity);
 }
 
@@ -208,8 +217,8 @@ tReply TMainMenuLogic::Create(const tFormState& state, const tAskYesNo& ask) {
 }
 
 void TMainMenuLogic::TakeState(const tFormState& state) {
-  TrackDirLeft(state.TrackDir);
-  TrackFileNameLeft(state.TrackFileName);
+  TakeTrackDir(state.TrackDir);
+  TakeTrackFileName(state.TrackFileName);
 }
 
 tReply TMainMenuLogic::Close(const tFormState& state) {
@@ -217,8 +226,7 @@ tReply TMainMenuLogic::Close(const tFormState& state) {
   Config.LatLonFormat = state.ItemIndex;
   Config.ArrowLength = SpinValue(state.Length, kLengthMinimum);
   Config.ArrowHeading = SpinValue(state.Heading, kHeadingMinimum);
-  TrackDirLeft(state.TrackDir);
-  TrackFileNameLeft(state.TrackFileName);
+  TakeState(state);
   AutoLoadClicked(state.AutoLoad);
   SaveSettings(Config, programFolder_, [&reply](const std::string& message) {
     reply.Messages.push_back({tBox::Error, ErrorText(message)});

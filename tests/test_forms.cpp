@@ -563,6 +563,38 @@ TEST_F(MainMenuLogic, NothingIsCreatedWhileBusy) {
   EXPECT_FALSE(logic_->Busy());
 }
 
+TEST_F(MainMenuLogic, FocusMovesWhileARefusedBoxTakesItBackChangeNothing) {
+  ozi_.found = true;
+  Started();
+  Tip("33.90000\xB0 S", "018.40000\xB0 E");
+  logic_->HeadingLeft("45");
+  logic_->LengthLeft("100");
+  logic_->TrackDirLeft("/maps");
+  logic_->TrackFileNameLeft("a.plt");
+  ozi_.Send("map_dblclick", 10.5, 20.5);
+  ASSERT_TRUE(logic_->PositionLeft(tControl::MaskEdit2, "0 8.40000\xB0 E", true).Refused);
+
+  // The focus passes the other controls on its way back.
+  EXPECT_FALSE(logic_->LatitudeEntered().Boxes) << "a click is no entry while refusing";
+  const tReply left = logic_->PositionLeft(tControl::MaskEdit1, "1 .00000\xB0 N", true);
+  EXPECT_TRUE(left.Messages.empty() && !left.Refused && !left.Beep) << "a blank box left while refusing";
+  EXPECT_EQ(logic_->HeadingLeft("90"), 45);
+  EXPECT_EQ(logic_->LengthLeft("7"), 100);
+  logic_->TrackDirLeft("/elsewhere");
+  logic_->TrackFileNameLeft("b.plt");
+  EXPECT_EQ(logic_->Config.ArrowHeading, 45);
+  EXPECT_EQ(logic_->Config.ArrowLength, 100);
+  EXPECT_EQ(logic_->Config.TrackDir, "/maps");
+  EXPECT_EQ(logic_->Config.TrackFileName, "a.plt");
+  EXPECT_EQ(logic_->Tip().Lat, static_cast<long double>(-33.9));
+
+  // Back in the refused box, the click is there to be taken.
+  logic_->RefusalDone();
+  const tReply entered = logic_->LatitudeEntered();
+  ASSERT_TRUE(entered.Boxes);
+  EXPECT_EQ(logic_->Tip().Lat, 10.5L);
+}
+
 TEST_F(MainMenuLogic, FailedWriteIsShownAndNothingIsLoaded) {
   Started();
   Tip("01.00000\xB0 N", "001.00000\xB0 E");

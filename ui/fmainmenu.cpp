@@ -307,15 +307,9 @@ void TfrmMainMenu::FormCreate() {
 
 void TfrmMainMenu::RadioGroup1Click() { Show(logic_.FormSelected(ItemIndex())); }
 
-void TfrmMainMenu::MaskEdit1Enter() {
-  if (logic_.Refusing()) return;
-  Show(logic_.LatitudeEntered());
-}
+void TfrmMainMenu::MaskEdit1Enter() { Show(logic_.LatitudeEntered()); }
 
 void TfrmMainMenu::PositionBoxLeft(TMaskEdit* box, tControl id) {
-  // The focus moves through other controls while a refused box takes it
-  // back; those moves are no exits.
-  if (logic_.Refusing()) return;
   const tReply reply = logic_.PositionLeft(id, box->Text(), box->isModified());
   if (reply.Beep) messages_.Beep();
   if (reply.Messages.empty()) return;
@@ -335,21 +329,13 @@ void TfrmMainMenu::MaskEdit1Exit() { PositionBoxLeft(MaskEdit1, tControl::MaskEd
 
 void TfrmMainMenu::MaskEdit2Exit() { PositionBoxLeft(MaskEdit2, tControl::MaskEdit2); }
 
-void TfrmMainMenu::spndtArrowHeadingExit() {
-  if (!logic_.Refusing()) logic_.HeadingLeft(spndtArrowHeading->Text());
-}
+void TfrmMainMenu::spndtArrowHeadingExit() { logic_.HeadingLeft(spndtArrowHeading->Text()); }
 
-void TfrmMainMenu::spndtLengthExit() {
-  if (!logic_.Refusing()) logic_.LengthLeft(spndtLength->Text());
-}
+void TfrmMainMenu::spndtLengthExit() { logic_.LengthLeft(spndtLength->Text()); }
 
-void TfrmMainMenu::edtTrackfileDirExit() {
-  if (!logic_.Refusing()) logic_.TrackDirLeft(edtTrackfileDir->Bytes());
-}
+void TfrmMainMenu::edtTrackfileDirExit() { logic_.TrackDirLeft(edtTrackfileDir->Bytes()); }
 
-void TfrmMainMenu::edtTrackFileNameExit() {
-  if (!logic_.Refusing()) logic_.TrackFileNameLeft(edtTrackFileName->Bytes());
-}
+void TfrmMainMenu::edtTrackFileNameExit() { logic_.TrackFileNameLeft(edtTrackFileName->Bytes()); }
 
 void TfrmMainMenu::chkbxAutoLoadClick() { logic_.AutoLoadClicked(chkbxAutoLoad->isChecked()); }
 

@@ -324,15 +324,9 @@ void TfrmMainMenu::RadioGroup1Click() {
   Show(logic_.FormSelected(shownIndex_));
 }
 
-void TfrmMainMenu::MaskEdit1Enter() {
-  if (logic_.Refusing()) return;
-  Show(logic_.LatitudeEntered());
-}
+void TfrmMainMenu::MaskEdit1Enter() { Show(logic_.LatitudeEntered()); }
 
 void TfrmMainMenu::PositionBoxLeft(TMaskEdit& box, tControl id) {
-  // The focus moves through other controls while a refused box takes it
-  // back; those moves are no exits.
-  if (logic_.Refusing()) return;
   tReply reply = logic_.PositionLeft(id, box.Text(), box.Modified());
   if (reply.Beep) MessageBeep(MB_OK);
   if (reply.Messages.empty() && !reply.Refused) return;
@@ -358,21 +352,13 @@ void TfrmMainMenu::MaskEdit1Exit() { PositionBoxLeft(*MaskEdit1, tControl::MaskE
 
 void TfrmMainMenu::MaskEdit2Exit() { PositionBoxLeft(*MaskEdit2, tControl::MaskEdit2); }
 
-void TfrmMainMenu::spndtArrowHeadingExit() {
-  if (!logic_.Refusing()) logic_.HeadingLeft(spndtArrowHeading->Text());
-}
+void TfrmMainMenu::spndtArrowHeadingExit() { logic_.HeadingLeft(spndtArrowHeading->Text()); }
 
-void TfrmMainMenu::spndtLengthExit() {
-  if (!logic_.Refusing()) logic_.LengthLeft(spndtLength->Text());
-}
+void TfrmMainMenu::spndtLengthExit() { logic_.LengthLeft(spndtLength->Text()); }
 
-void TfrmMainMenu::edtTrackfileDirExit() {
-  if (!logic_.Refusing()) logic_.TrackDirLeft(edtTrackfileDir->Bytes());
-}
+void TfrmMainMenu::edtTrackfileDirExit() { logic_.TrackDirLeft(edtTrackfileDir->Bytes()); }
 
-void TfrmMainMenu::edtTrackFileNameExit() {
-  if (!logic_.Refusing()) logic_.TrackFileNameLeft(edtTrackFileName->Bytes());
-}
+void TfrmMainMenu::edtTrackFileNameExit() { logic_.TrackFileNameLeft(edtTrackFileName->Bytes()); }
 
 void TfrmMainMenu::chkbxAutoLoadClick() {
   logic_.AutoLoadClicked(SendMessageW(chkbxAutoLoad, BM_GETCHECK, 0, 0) == BST_CHECKED);
