@@ -75,8 +75,7 @@ tLocalTime LocalNow() {
 #else
   localtime_r(&seconds, &local);
 #endif
-  const auto sinceSecond =
-      now - std::chrono::system_clock::from_time_t(seconds);
+  const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
   tLocalTime time;
   time.Year = local.tm_year + 1900;
   time.Month = local.tm_mon + 1;
@@ -84,18 +83,17 @@ tLocalTime LocalNow() {
   time.Hour = local.tm_hour;
   time.Minute = local.tm_min;
   time.Second = local.tm_sec;
-  time.Millisecond = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() % 1000);
+  time.Millisecond =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() % 1000);
   if (time.Millisecond < 0) time.Millisecond += 1000;
   return time;
 }
 
 long double DayCount(const tLocalTime& time) {
-  const std::chrono::sys_days date =
-      std::chrono::year{time.Year} / std::chrono::month{static_cast<unsigned>(time.Month)} /
-      std::chrono::day{static_cast<unsigned>(time.Day)};
-  const std::chrono::sys_days epoch =
-      std::chrono::year{1899} / std::chrono::December / std::chrono::day{30};
+  const std::chrono::sys_days date = std::chrono::year{time.Year} /
+                                     std::chrono::month{static_cast<unsigned>(time.Month)} /
+                                     std::chrono::day{static_cast<unsigned>(time.Day)};
+  const std::chrono::sys_days epoch = std::chrono::year{1899} / std::chrono::December / std::chrono::day{30};
   const long double days = static_cast<long double>((date - epoch).count());
   const long double ms =
       ((time.Hour * 60.0L + time.Minute) * 60.0L + time.Second) * 1000.0L + time.Millisecond;
@@ -198,7 +196,8 @@ std::string ArrowTrackText(const tArrowTrack& arrow, const std::function<tLocalT
                     "," + colourText);
   AddLine(file, "8");
 
-  const std::array<tPosition, 8> points = ArrowOutline(arrow.Tip, arrow.Heading, arrow.Length, arrow.Ellipsoid);
+  const std::array<tPosition, 8> points =
+      ArrowOutline(arrow.Tip, arrow.Heading, arrow.Length, arrow.Ellipsoid);
   for (size_t i = 0; i < points.size(); ++i) {
     AddLine(file, Fixed(points[i].Lat, 11, 6) + "," + Fixed(points[i].Lon, 11, 6) + "," +
                       (i == 0 ? "1" : "0") + "," + Fixed(-777.0L, 7, 1) + "," +

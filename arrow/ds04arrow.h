@@ -107,8 +107,7 @@ struct tArrowTrack {
 // up.
 void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading, int32_t ellipsoid,
                      int32_t fillStyle, int32_t colour, const std::string& description,
-                     const std::filesystem::path& path,
-                     const std::function<tLocalTime()>& clock = LocalNow);
+                     const std::filesystem::path& path, const std::function<tLocalTime()>& clock = LocalNow);
 
 // The bytes WriteArrowTrack writes for `arrow`, without writing them. Any
 // tip goes through, even one that CheckArrowTip refuses: each number is

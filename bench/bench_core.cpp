@@ -2,6 +2,8 @@
 // GeographicLib's direct solver, one geodesic leg, and the bare cost of
 // writing the same bytes safely.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <GeographicLib/Geodesic.hpp>
 #include <cmath>
@@ -11,9 +13,6 @@
 #include <random>
 #include <sstream>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "arrow/ds04arrow.h"
 #include "geo/ds02geo.h"

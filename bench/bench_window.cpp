@@ -72,7 +72,8 @@ void BM_MainWindowToFirstPaint(benchmark::State& state) {
   std::unique_ptr<OziApi> ozi = MakeAbsentOziApi();
   QuietMessages messages;
   ToFirstPaint(state, [&] {
-    auto window = std::make_unique<TfrmMainMenu>(MainMenuServices{*ozi, messages, folder.path().toStdString()});
+    auto window =
+        std::make_unique<TfrmMainMenu>(MainMenuServices{*ozi, messages, folder.path().toStdString()});
     window->FormCreate();
     return window;
   });

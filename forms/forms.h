@@ -151,8 +151,8 @@ class tEditMask {
  private:
   std::string mask_;
   std::vector<tSlot> slots_;
-  std::string fixed_;   // the fixed character, or a blank, by position
-  std::string case_;    // '>' capitals, '<' small letters, ' ' as typed
+  std::string fixed_;  // the fixed character, or a blank, by position
+  std::string case_;   // '>' capitals, '<' small letters, ' ' as typed
 };
 
 // The three text forms by the index of RadioGroup1: 0 DD, 1 DMM, 2 DMS.
@@ -257,7 +257,7 @@ struct tFormState {
   std::string Latitude, Longitude;  // the position boxes' texts
   bool LatitudeModified = false;    // changed since the box was last set
   bool LongitudeModified = false;
-  std::string Heading, Length;      // the spin boxes' texts
+  std::string Heading, Length;  // the spin boxes' texts
   std::string TrackDir, TrackFileName;
   bool AutoLoad = false;
   tControl Focused = tControl::None;  // the control that has the focus
@@ -268,8 +268,10 @@ using tAskYesNo = std::function<bool(const std::string& text)>;
 
 // Messages of the main window, exactly as shown.
 constexpr const char* kNotFoundWarning = "OziExplorer NOT found. Set centre manually.";
-constexpr const char* kZeroLengthError = "Error: Cannot create a zero-metre arrow. Please select a real length.";
-constexpr const char* kNoFolderError = "Error: No destination directory selected for file. Please select one.";
+constexpr const char* kZeroLengthError =
+    "Error: Cannot create a zero-metre arrow. Please select a real length.";
+constexpr const char* kNoFolderError =
+    "Error: No destination directory selected for file. Please select one.";
 constexpr const char* kNoFileNameError = "Error: No destination filename. Please specify one";
 constexpr const char* kLatitudeRangeError = "Error: Latitude must lie between 90\xB0 S and 90\xB0 N.";
 constexpr const char* kLongitudeRangeError = "Error: Longitude must lie between 180\xB0 W and 180\xB0 E.";

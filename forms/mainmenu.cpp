@@ -29,7 +29,8 @@ tStartView TMainMenuLogic::Start() {
   if (itemIndex_ >= 0) {
     view.Boxes = ShowPosition();
   } else {
-    view.Boxes = {kDesignedLatitudeMask, kDesignedLatitudeText, kDesignedLongitudeMask, kDesignedLongitudeText};
+    view.Boxes = {kDesignedLatitudeMask, kDesignedLatitudeText, kDesignedLongitudeMask,
+                  kDesignedLongitudeText};
   }
 
   view.Length = SpinLimited(Config.ArrowLength, kLengthMinimum, kLengthMaximum);
@@ -129,7 +130,9 @@ void TMainMenuLogic::TrackFileNameLeft(const std::string& text) {
   if (!refusing_) TakeTrackFileName(text);
 }
 
-void TMainMenuLogic::TakeTrackDir(const std::string& text) { Config.TrackDir = CutText(text, kTrackDirCapacity); }
+void TMainMenuLogic::TakeTrackDir(const std::string& text) {
+  Config.TrackDir = CutText(text, kTrackDirCapacity);
+}
 
 void TMainMenuLogic::TakeTrackFileName(const std::string& text) {
   Config.TrackFileName = CutText(text, kTrackFileNameCapacity);

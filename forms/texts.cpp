@@ -119,7 +119,8 @@ const std::vector<tControlSpec>& MainMenuControls() {
 
 const tControlSpec& ControlSpec(tControl id) {
   const auto& controls = MainMenuControls();
-  const auto found = std::find_if(controls.begin(), controls.end(), [id](const tControlSpec& c) { return c.Id == id; });
+  const auto found =
+      std::find_if(controls.begin(), controls.end(), [id](const tControlSpec& c) { return c.Id == id; });
   return found != controls.end() ? *found : controls.front();
 }
 
@@ -166,7 +167,9 @@ std::optional<int32_t> ReadWholeNumber(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
-int32_t SpinValue(const std::string& text, int32_t minimum) { return ReadWholeNumber(text).value_or(minimum); }
+int32_t SpinValue(const std::string& text, int32_t minimum) {
+  return ReadWholeNumber(text).value_or(minimum);
+}
 
 int32_t SpinLimited(int32_t value, int32_t minimum, int32_t maximum) {
   if (minimum == maximum) return value;

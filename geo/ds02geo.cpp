@@ -1,11 +1,11 @@
 #include "geo/ds02geo.h"
 
-#include "common/text.h"
-
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+
+#include "common/text.h"
 
 namespace vanemark {
 
@@ -143,14 +143,12 @@ void VincentyDirect(tDirect& direct) {
 
   const double fd = static_cast<double>(f);
   const double x = cosU1 * cosSigma * cosAlpha1 - sinU1 * sinSigma;
-  const double phi2 = std::atan2(sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1,
-                                 m * std::sqrt(sinAlpha * sinAlpha + x * x));
-  const double lambda =
-      std::atan2(sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1);
+  const double phi2 =
+      std::atan2(sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1, m * std::sqrt(sinAlpha * sinAlpha + x * x));
+  const double lambda = std::atan2(sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1);
   const double C = fd / 16 * cosSqAlpha * (4 + fd * (4 - 3 * cosSqAlpha));
   const double lambda2 =
-      lambda1 + lambda -
-      (1 - C) * fd * sinAlpha * (sigma + C * sinSigma * (cos2SigmaM + C * t * cosSigma));
+      lambda1 + lambda - (1 - C) * fd * sinAlpha * (sigma + C * sinSigma * (cos2SigmaM + C * t * cosSigma));
 
   direct.EndPos.Lat = phi2 * kRadToDeg;
   direct.EndPos.Lon = lambda2 * kRadToDeg;
@@ -344,8 +342,7 @@ void SplitAtDegree(const std::string& text, std::string& degrees, std::string& r
 }  // namespace
 
 double ParseDD(const std::string& text) {
-  const double sign =
-      text.find_first_of("SW") != std::string::npos ? -1.0 : 1.0;
+  const double sign = text.find_first_of("SW") != std::string::npos ? -1.0 : 1.0;
   std::string piece = text;
   for (char c : {'N', 'S', 'E', 'W', kDegree, ' '}) ReplaceAll(piece, c, '0');
   return static_cast<double>(ToNumber(piece)) * sign;

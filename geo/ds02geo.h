@@ -29,11 +29,11 @@ struct tGeoid {
 
 // One direct geodesic problem and its answer.
 struct tDirect {
-  int32_t Ellipsoid = 0;  // in: ellipsoid number, see GetGeoid
-  tPosition StartPos;     // in: start point, decimal degrees
+  int32_t Ellipsoid = 0;     // in: ellipsoid number, see GetGeoid
+  tPosition StartPos;        // in: start point, decimal degrees
   long double Azimuth = 0;   // in: degrees clockwise from true north; any value
   long double Distance = 0;  // in: metres along the geodesic; negative runs the other way
-  tPosition EndPos;       // out: end point, decimal degrees; longitude not normalised
+  tPosition EndPos;          // out: end point, decimal degrees; longitude not normalised
 };
 
 // Fills all five fields of `geoid` for ellipsoid `number`. Numbers 1 to 19

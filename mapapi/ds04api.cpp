@@ -23,9 +23,8 @@ constexpr char kDoubleClickEvent[] = "map_dblclick";
 }  // namespace
 
 void VANEMARK_STDCALL MapDblClickCallback(const char* const* eventName, int32_t extra1, int32_t extra2,
-                                          double lat, double lon, const uint32_t* extra3,
-                                          uint32_t tail0, uint32_t tail1, uint32_t tail2,
-                                          uint32_t tail3) {
+                                          double lat, double lon, const uint32_t* extra3, uint32_t tail0,
+                                          uint32_t tail1, uint32_t tail2, uint32_t tail3) {
   if (eventName == nullptr || *eventName == nullptr) return;
   if (std::strcmp(*eventName, kDoubleClickEvent) != 0) return;
   // Written so that a NaN fails the test as well.

@@ -46,9 +46,8 @@ struct tMapClickSnapshot {
 // a value from another program is not trusted to be a position. May be
 // called on any thread.
 void VANEMARK_STDCALL MapDblClickCallback(const char* const* eventName, int32_t extra1, int32_t extra2,
-                                          double lat, double lon, const uint32_t* extra3,
-                                          uint32_t tail0, uint32_t tail1, uint32_t tail2,
-                                          uint32_t tail3);
+                                          double lat, double lon, const uint32_t* extra3, uint32_t tail0,
+                                          uint32_t tail1, uint32_t tail2, uint32_t tail3);
 using tMapDblClickCallback = decltype(&MapDblClickCallback);
 
 // The last click and how many were taken, read as one consistent pair.

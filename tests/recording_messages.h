@@ -12,7 +12,7 @@ namespace vanemark {
 
 class RecordingMessages : public Messages {
  public:
-  QStringList shown;  // "error: ...", "warning: ...", "ask: ...", "info: ..."
+  QStringList shown;         // "error: ...", "warning: ...", "ask: ...", "info: ..."
   std::deque<bool> answers;  // for AskYesNo; No when empty
   int beeps = 0;
   // Runs while a box is open, as a user acting under it would.

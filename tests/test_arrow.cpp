@@ -1,6 +1,6 @@
-#include "arrow/ds04arrow.h"
-
 #include <gtest/gtest.h>
+
+#include "arrow/ds04arrow.h"
 
 #ifdef VANEMARK_ORACLE
 #include <GeographicLib/Geodesic.hpp>
@@ -229,8 +229,7 @@ class TrackFile : public TempFolderTest {
   std::string Write(int32_t heading, int32_t fillStyle, int32_t colour, const std::string& description,
                     int32_t length = 1000) {
     const fs::path path = dir_ / "arrow.plt";
-    WriteArrowTrack({-33.9L, 18.4L}, length, heading, 0, fillStyle, colour, description, path,
-                    SampleClock);
+    WriteArrowTrack({-33.9L, 18.4L}, length, heading, 0, fillStyle, colour, description, path, SampleClock);
     return ReadFile(path);
   }
 
@@ -270,7 +269,8 @@ TEST_F(TrackFile, TrackLineFields) {
     std::string line;
   } cases[] = {
       {"commas become bars", 0, 255, "a,b,c", "0,1,255,a|b|c" + std::string(30, ' ') + ",1,10,0,255"},
-      {"line breaks become blanks", 0, 255, "a\r\nb\n", "0,1,255,a  b " + std::string(30, ' ') + ",1,10,0,255"},
+      {"line breaks become blanks", 0, 255, "a\r\nb\n",
+       "0,1,255,a  b " + std::string(30, ' ') + ",1,10,0,255"},
       {"long description is cut to 35", 0, 255, std::string(40, 'x'),
        "0,1,255," + std::string(35, 'x') + ",1,10,0,255"},
       {"empty description is 35 blanks", 0, 255, "", "0,1,255," + std::string(35, ' ') + ",1,10,0,255"},
@@ -489,7 +489,6 @@ TEST_F(TrackFile, GpsbabelReadsItBack) {
   // The description, 0xB0 and all, is the track's name.
   EXPECT_NE(out.find("<name>Arrow pointing 45"), std::string::npos) << out;
 }
-
 
 #endif
 

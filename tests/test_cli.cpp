@@ -570,20 +570,20 @@ TEST_F(TrackTool, LongTablesOfTrackFilesKeepFewFilesOpen) {
   const std::string pattern = (dir_ / "out" / "a{n}.plt").string();
   const ChildResult result = RunInChild(
       [&] {
-        const rlimit limit{64, 64};
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("no limit on open files");
-        std::string text;
-        const auto run = [&](const char* name, std::vector<std::string> args, const std::string& input) {
-          const tResult r = Run(args, input);
-          size_t files = 0;
-          for (auto it = fs::directory_iterator(dir_ / "out"); it != fs::directory_iterator(); ++it) ++files;
-          text += std::string(name) + ": status " + std::to_string(r.status) + ", " + std::to_string(files) +
-                  " files; " + r.err;
-        };
-        run("bad last row", {"--csv", Path("bad.csv"), "-o", pattern}, "");
-        run("bad last row from standard input", {"--csv", "-", "-o", pattern}, badLast);
-        run("good rows", {"--csv", Path("good.csv"), "-o", pattern}, "");
-        return text;
+    const rlimit limit{64, 64};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("no limit on open files");
+    std::string text;
+    const auto run = [&](const char* name, std::vector<std::string> args, const std::string& input) {
+      const tResult r = Run(args, input);
+      size_t files = 0;
+      for (auto it = fs::directory_iterator(dir_ / "out"); it != fs::directory_iterator(); ++it) ++files;
+      text += std::string(name) + ": status " + std::to_string(r.status) + ", " + std::to_string(files) +
+              " files; " + r.err;
+    };
+    run("bad last row", {"--csv", Path("bad.csv"), "-o", pattern}, "");
+    run("bad last row from standard input", {"--csv", "-", "-o", pattern}, badLast);
+    run("good rows", {"--csv", Path("good.csv"), "-o", pattern}, "");
+    return text;
       },
       std::chrono::seconds(240));
   ASSERT_TRUE(result.finished) << result.failure;

@@ -431,10 +431,10 @@ TEST_F(SafeWrite, OnlyRegularFilesAreReplaced) {
   fs::create_directory(dir_ / "folder");
   const ChildResult result = RunInChild(
       [&] {
-        std::string texts;
-        for (const char* name : {"fifo", "device", "socket", "folder"})
-          texts += WriteError(dir_ / name, "x") + "\n";
-        return texts;
+    std::string texts;
+    for (const char* name : {"fifo", "device", "socket", "folder"})
+      texts += WriteError(dir_ / name, "x") + "\n";
+    return texts;
       },
       std::chrono::seconds(10));
   ::close(sock);

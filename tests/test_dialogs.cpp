@@ -3,16 +3,17 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <type_traits>
 
 #include "fake_ozi.h"
-#include "support/samples.h"
 #include "recording_messages.h"
+#include "support/samples.h"
 #include "ui/dd99dir.h"
 #include "ui/fhelp.h"
 #include "ui/fmainmenu.h"
@@ -26,7 +27,7 @@ namespace {
 // Should a check in `act` fail and return early, the dialog is closed all
 // the same so that the test ends.
 template <typename Dialog>
-void WhenShown(Dialog*& reference, std::function<void(Dialog&)> act) {
+void WhenShown(Dialog*& reference, std::type_identity_t<std::function<void(Dialog&)>> act) {
   auto* poll = new QTimer;
   poll->setInterval(5);
   QObject::connect(poll, &QTimer::timeout, [poll, &reference, act] {
@@ -62,12 +63,12 @@ class TestDialogs : public QObject {
     QTemporaryDir dir;
     const QString start = QDir::toNativeSeparators(dir.path());
     QString folder = start;
-    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+    WhenShown(frmDirectoryDlg, [&](TfrmDirectoryDlg& d) {
       QCOMPARE(d.windowTitle(), QStringLiteral("Directory Dialogue"));
       QCOMPARE(d.lstbxDirectory->Directory(), start);
       QCOMPARE(d.cmbxFilter->currentIndex(), 5);
       QTest::mouseClick(d.btnAccept, Qt::LeftButton);
-    }});
+    });
     QVERIFY(ShowDirectoryDialog(5, folder));
     QCOMPARE(folder, start);
   }
@@ -76,7 +77,7 @@ class TestDialogs : public QObject {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("tracks"));
     QString folder = dir.path();
-    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+    WhenShown(frmDirectoryDlg, [&](TfrmDirectoryDlg& d) {
       const auto found = d.lstbxDirectory->findItems("tracks", Qt::MatchEndsWith);
       QCOMPARE(found.size(), 1);
       d.lstbxDirectory->setCurrentItem(found[0]);
@@ -86,7 +87,7 @@ class TestDialogs : public QObject {
       QPointer<TfrmDirectoryDlg> guard = &d;
       QTest::keyClick(&d, Qt::Key_A, Qt::AltModifier);  // &Accept
       QTRY_VERIFY(!guard || !guard->isVisible());
-    }});
+    });
     QVERIFY(ShowDirectoryDialog(5, folder));
     QCOMPARE(folder, QDir::toNativeSeparators(dir.path() + "/tracks"));
   }
@@ -103,13 +104,13 @@ class TestDialogs : public QObject {
     QFETCH(QString, folder);
     QFETCH(bool, closeBox);
     const QString before = folder;
-    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+    WhenShown(frmDirectoryDlg, [&](TfrmDirectoryDlg& d) {
       if (closeBox) {
         d.close();
       } else {
         QTest::mouseClick(d.btnCancel, Qt::LeftButton);
       }
-    }});
+    });
     QVERIFY(!ShowDirectoryDialog(5, folder));
     QCOMPARE(folder, before);
     QVERIFY(DialogCancelled);
@@ -120,19 +121,19 @@ class TestDialogs : public QObject {
     for (const char* name : {"a.plt", "B.PLT", "c.txt", "d.plt.bak"}) Touch(dir.filePath(name));
     QString folder = dir.path();
     QStringList shownTrack, shownAll, filters;
-    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+    WhenShown(frmDirectoryDlg, [&](TfrmDirectoryDlg& d) {
       shownTrack = d.lstbxFile->Names();
       for (int i = 0; i < d.cmbxFilter->count(); ++i) filters << d.cmbxFilter->itemText(i);
       d.cmbxFilter->setCurrentIndex(0);
       shownAll = d.lstbxFile->Names();
       d.btnCancelClick();
-    }});
+    });
     ShowDirectoryDialog(5, folder);
     QCOMPARE(shownTrack, (QStringList{"a.plt", "B.PLT"}));
     QCOMPARE(shownAll, (QStringList{"a.plt", "B.PLT", "c.txt", "d.plt.bak"}));
-    QCOMPARE(filters, (QStringList{"All Files (*.*)", "Paradox Database Files (*.DB)", "Executable Files (*.EXE)",
-                                   "CD:SM DEM Files (*.ORT)", "GlobalMapper Script Files (*.GMS)",
-                                   "OziExplorer Track Files (*.plt)"}));
+    QCOMPARE(filters, (QStringList{"All Files (*.*)", "Paradox Database Files (*.DB)",
+                                   "Executable Files (*.EXE)", "CD:SM DEM Files (*.ORT)",
+                                   "GlobalMapper Script Files (*.GMS)", "OziExplorer Track Files (*.plt)"}));
   }
 
   void everyCallGetsAFreshDialog() {
@@ -140,10 +141,10 @@ class TestDialogs : public QObject {
     for (int call = 0; call < 3; ++call) {
       QString folder;
       QPointer<TfrmDirectoryDlg> shown;
-      WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+      WhenShown(frmDirectoryDlg, [&](TfrmDirectoryDlg& d) {
         shown = &d;
         d.btnCancelClick();
-      }});
+      });
       ShowDirectoryDialog(5, folder);
       QVERIFY(!shown.isNull());  // alive when the call returns
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -166,7 +167,7 @@ class TestDialogs : public QObject {
     window.MaskEdit1->setModified(true);
     window.MaskEdit1Exit();
     window.edtTrackfileDir->setText(target.path());
-    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) { d.btnAcceptClick(); }});
+    WhenShown(frmDirectoryDlg, [&](TfrmDirectoryDlg& d) { d.btnAcceptClick(); });
     window.btnDirLookClick();
     QCOMPARE(window.edtTrackfileDir->text(), QDir::toNativeSeparators(target.path()));
     QCOMPARE(window.Config.TrackDir, QDir::toNativeSeparators(target.path()).toStdString());
@@ -184,7 +185,7 @@ class TestDialogs : public QObject {
       QString text;
       bool readOnly = false;
       QSize size;
-      WhenShown(frmHelp, {[&](TfrmHelp& h) {
+      WhenShown(frmHelp, [&](TfrmHelp& h) {
         shown = &h;
         text = h.Memo1->toPlainText();
         readOnly = h.Memo1->isReadOnly();
@@ -193,7 +194,7 @@ class TestDialogs : public QObject {
         QCOMPARE(h.Memo1->toPlainText(), text);
         QCOMPARE(h.windowTitle(), QStringLiteral("Halocast Help"));
         QTest::mouseClick(h.btnClose, Qt::LeftButton);
-      }});
+      });
       ShowHelp();
       QCOMPARE(text, lines.join('\n'));
       QVERIFY(readOnly);
@@ -208,13 +209,13 @@ class TestDialogs : public QObject {
   void helpShowsEveryLineWhole() {
     bool noWrap = false;
     int across = -1, down = -1;
-    WhenShown(frmHelp, {[&](TfrmHelp& h) {
+    WhenShown(frmHelp, [&](TfrmHelp& h) {
       QCoreApplication::processEvents();
       noWrap = h.Memo1->lineWrapMode() == QPlainTextEdit::NoWrap;
       across = h.Memo1->horizontalScrollBar()->maximum();
       down = h.Memo1->verticalScrollBar()->maximum();
       h.btnCloseClick();
-    }});
+    });
     ShowHelp();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(noWrap);
@@ -232,11 +233,12 @@ class TestDialogs : public QObject {
     QVERIFY(QDir(dir.path()).mkdir("made-later"));
     Touch(dir.filePath("later.plt"));
     QStringList folders, files;
-    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
-      for (int i = 0; i < d.lstbxDirectory->count(); ++i) folders << d.lstbxDirectory->item(i)->text().trimmed();
+    WhenShown(frmDirectoryDlg, [&](TfrmDirectoryDlg& d) {
+      for (int i = 0; i < d.lstbxDirectory->count(); ++i)
+        folders << d.lstbxDirectory->item(i)->text().trimmed();
       files = d.lstbxFile->Names();
       d.btnCancelClick();
-    }});
+    });
     QString folder;
     ShowDirectoryDialog(5, folder);
     QDir::setCurrent(before);
@@ -246,10 +248,10 @@ class TestDialogs : public QObject {
 
   void driveBoxOffersTheUsersPlacesOnly() {
     QStringList drives;
-    WhenShown(frmDirectoryDlg, {[&](TfrmDirectoryDlg& d) {
+    WhenShown(frmDirectoryDlg, [&](TfrmDirectoryDlg& d) {
       for (int i = 0; i < d.cmbxDrive->count(); ++i) drives << d.cmbxDrive->itemData(i).toString();
       d.btnCancelClick();
-    }});
+    });
     QString folder = QDir::homePath();
     ShowDirectoryDialog(5, folder);
     QVERIFY(drives.contains("/"));

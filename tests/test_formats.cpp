@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "arrow/formats.h"
-
 #include <cmath>
 #include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "arrow/formats.h"
 #include "locale_guard.h"
 #include "support/fixtures.h"
 

@@ -1,12 +1,11 @@
 // The windows' decisions, driven as the front ends drive them: events with
 // the texts the controls hold, answers compared whole.
-#include "forms/forms.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "fake_ozi.h"
+#include "forms/forms.h"
 #include "support/fixtures.h"
 
 namespace vanemark {
@@ -90,17 +89,19 @@ TEST(Filters, MatchAsTheFileListDoes) {
     std::string name, pattern;
     bool matches;
   } cases[] = {
-      {"B.PLT", "*.plt", true},     {"README", "*.*", true},   {"a.plt.txt", "*.plt", false},
+      {"B.PLT", "*.plt", true},     {"README", "*.*", true},  {"a.plt.txt", "*.plt", false},
       {"track.plt", "*.PLT", true}, {"x.gms", "*.gms", true}, {"plt", "*.plt", false},
       {"a.b.plt", "*.plt", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(MatchesFilter(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchesFilter(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
   ASSERT_EQ(DirectoryFilters().size(), 6u);
   EXPECT_EQ(DirectoryFilters()[kTrackFilesFilter].Pattern, "*.plt");
   ASSERT_EQ(HelpLines().size(), 25u);
-  EXPECT_EQ(HelpLines()[21],
-            "If you want Vanemark to load your trackfile (and the API is functional) then check the box titled "
-            "\"LOAD TRACKFILE IN OZI'. ");
+  EXPECT_EQ(
+      HelpLines()[21],
+      "If you want Vanemark to load your trackfile (and the API is functional) then check the box titled "
+      "\"LOAD TRACKFILE IN OZI'. ");
 }
 
 // ---------------------------------------------------------------------------
@@ -154,12 +155,14 @@ TEST_F(MainMenuLogic, FirstStartWithoutSettings) {
   Started();
   EXPECT_EQ(view_.Caption, "Vanemark  v1.0.0.1");
   EXPECT_EQ(view_.ItemIndex, 0);
-  EXPECT_EQ(view_.Boxes, (tPositionBoxes{"00.00000\xB0 >L", "00.00000\xB0 N", "000.00000\xB0 >L", "000.00000\xB0 E"}));
+  EXPECT_EQ(view_.Boxes,
+            (tPositionBoxes{"00.00000\xB0 >L", "00.00000\xB0 N", "000.00000\xB0 >L", "000.00000\xB0 E"}));
   EXPECT_EQ(view_.Length, 0);
   EXPECT_EQ(view_.Heading, 0);
   EXPECT_EQ(view_.TrackDir, "");
   EXPECT_FALSE(view_.AutoLoad);
-  EXPECT_EQ(view_.Messages, (std::vector<tMessage>{{tBox::Warning, "OziExplorer NOT found. Set centre manually."}}));
+  EXPECT_EQ(view_.Messages,
+            (std::vector<tMessage>{{tBox::Warning, "OziExplorer NOT found. Set centre manually."}}));
   EXPECT_EQ(ozi_.findCalls, 1);
   EXPECT_TRUE(ozi_.registered.empty());
   EXPECT_FALSE(logic_->OziFound());
@@ -231,17 +234,20 @@ TEST_F(MainMenuLogic, PositionBoxesReadTheirForm) {
     tControl box;
     std::string text;
     bool modified;
-    long double lat, lon;     // the tip afterwards
-    std::string message;      // an error, or none
+    long double lat, lon;  // the tip afterwards
+    std::string message;   // an error, or none
     bool refused;
   } cases[] = {
-      {"DD latitude", 0, tControl::MaskEdit1, "33.90000\xB0 S", true, static_cast<long double>(-33.9), 0, "", false},
-      {"DMM longitude", 1, tControl::MaskEdit2, "018\xB0 24.00000' E", true, 0, static_cast<long double>(18.4), "", false},
-      {"DMS latitude", 2, tControl::MaskEdit1, "33\xB0 53' 60.000\" S", true, static_cast<long double>(-33.9), 0, "", false},
+      {"DD latitude", 0, tControl::MaskEdit1, "33.90000\xB0 S", true, static_cast<long double>(-33.9), 0, "",
+       false},
+      {"DMM longitude", 1, tControl::MaskEdit2, "018\xB0 24.00000' E", true, 0,
+       static_cast<long double>(18.4), "", false},
+      {"DMS latitude", 2, tControl::MaskEdit1, "33\xB0 53' 60.000\" S", true, static_cast<long double>(-33.9),
+       0, "", false},
       {"changed box with a blank digit is refused", 0, tControl::MaskEdit1, "3 .90000\xB0 S", true, 0, 0,
        "Invalid input value.  Use escape key to abandon changes", true},
-      {"unchanged box is not held to its mask, and is read", 1, tControl::MaskEdit1, kDesignedLatitudeText, false,
-       0, 0, "'  ' is not a valid floating point value.", false},
+      {"unchanged box is not held to its mask, and is read", 1, tControl::MaskEdit1, kDesignedLatitudeText,
+       false, 0, 0, "'  ' is not a valid floating point value.", false},
   };
   for (const Case& c : cases) {
     Started();
@@ -336,25 +342,30 @@ TEST_F(MainMenuLogic, CreateChecksInOrder) {
        "Error: Cannot create a zero-metre arrow. Please select a real length.", tControl::spndtLength},
       {"no number in the length box reads as 0", "-", "", "", "01.00000\xB0 N", "001.00000\xB0 E",
        "Error: Cannot create a zero-metre arrow. Please select a real length.", tControl::spndtLength},
-      {"negative length passes", "-100", "*", "a.plt", "01.00000\xB0 N", "001.00000\xB0 E", "", tControl::None},
-      {"no folder", "10", "", "a.plt", "01.00000\xB0 N", "001.00000\xB0 E", noFolder, tControl::edtTrackfileDir},
+      {"negative length passes", "-100", "*", "a.plt", "01.00000\xB0 N", "001.00000\xB0 E", "",
+       tControl::None},
+      {"no folder", "10", "", "a.plt", "01.00000\xB0 N", "001.00000\xB0 E", noFolder,
+       tControl::edtTrackfileDir},
       {"folder of blanks is no folder", "10", "   ", "a.plt", "01.00000\xB0 N", "001.00000\xB0 E", noFolder,
        tControl::edtTrackfileDir},
-      {"no file name", "10", "*", "", "01.00000\xB0 N", "001.00000\xB0 E", noName, tControl::edtTrackFileName},
+      {"no file name", "10", "*", "", "01.00000\xB0 N", "001.00000\xB0 E", noName,
+       tControl::edtTrackFileName},
       {"file name of blanks and tabs is none", "10", "*", " \t ", "01.00000\xB0 N", "001.00000\xB0 E", noName,
        tControl::edtTrackFileName},
       {"latitude 90 N", "10", "*", "a.plt", "90.00000\xB0 N", "001.00000\xB0 E", "", tControl::None},
       {"latitude 90 S", "10", "*", "a.plt", "90.00000\xB0 S", "001.00000\xB0 E", "", tControl::None},
-      {"latitude 90.00001 N", "10", "*", "a.plt", "90.00001\xB0 N", "001.00000\xB0 E", latRange, tControl::MaskEdit1},
-      {"latitude 90.00001 S", "10", "*", "a.plt", "90.00001\xB0 S", "001.00000\xB0 E", latRange, tControl::MaskEdit1},
+      {"latitude 90.00001 N", "10", "*", "a.plt", "90.00001\xB0 N", "001.00000\xB0 E", latRange,
+       tControl::MaskEdit1},
+      {"latitude 90.00001 S", "10", "*", "a.plt", "90.00001\xB0 S", "001.00000\xB0 E", latRange,
+       tControl::MaskEdit1},
       {"longitude 180 E", "10", "*", "a.plt", "01.00000\xB0 S", "180.00000\xB0 E", "", tControl::None},
       {"longitude 180 W", "10", "*", "a.plt", "01.00000\xB0 S", "180.00000\xB0 W", "", tControl::None},
       {"longitude 180.00001 E", "10", "*", "a.plt", "01.00000\xB0 S", "180.00001\xB0 E", lonRange,
        tControl::MaskEdit2},
       {"longitude 180.00001 W", "10", "*", "a.plt", "01.00000\xB0 S", "180.00001\xB0 W", lonRange,
        tControl::MaskEdit2},
-      {"latitude is checked before longitude", "10", "*", "a.plt", "95.00000\xB0 N", "999.00000\xB0 E", latRange,
-       tControl::MaskEdit1},
+      {"latitude is checked before longitude", "10", "*", "a.plt", "95.00000\xB0 N", "999.00000\xB0 E",
+       latRange, tControl::MaskEdit1},
   };
   for (const Case& c : cases) {
     fs::remove(dir_ / "a.plt");
@@ -426,7 +437,8 @@ TEST_F(MainMenuLogic, CreateWritesLoadsAndReports) {
     state.AutoLoad = c.autoLoad;
     const tReply reply = logic_->Create(state, Answer(false));
     const std::string path = (dir_ / "arrow.plt").string();
-    EXPECT_EQ(reply.Messages, std::vector<tMessage>{Info("Your arrow has been saved as \"" + path + "\"" + c.ending)})
+    EXPECT_EQ(reply.Messages,
+              std::vector<tMessage>{Info("Your arrow has been saved as \"" + path + "\"" + c.ending)})
         << c.name;
     if (c.autoLoad) {
       ASSERT_EQ(ozi_.loads.size(), 1u) << c.name;
@@ -435,7 +447,8 @@ TEST_F(MainMenuLogic, CreateWritesLoadsAndReports) {
       EXPECT_TRUE(ozi_.loads.empty()) << c.name;
     }
     const std::string file = ReadFile(path);
-    EXPECT_NE(file.find("0,1,255,Arrow pointing 45" + kDeg + "                 ,1,10,0,255\r\n"), std::string::npos);
+    EXPECT_NE(file.find("0,1,255,Arrow pointing 45" + kDeg + "                 ,1,10,0,255\r\n"),
+              std::string::npos);
     EXPECT_NE(file.find("\r\n -33.900000,  18.400000,1, -777.0,"), std::string::npos);
   }
 }
@@ -454,9 +467,11 @@ TEST_F(MainMenuLogic, TheNamePicksTheFormat) {
       {"Arrow.GPX", "<?xml",
        ". OziExplorer was not asked to load it: it loads only its own track files, and this is a GPX file."},
       {"arrow.geojson", "{",
-       ". OziExplorer was not asked to load it: it loads only its own track files, and this is a GeoJSON file."},
+       ". OziExplorer was not asked to load it: it loads only its own track files, and this is a GeoJSON "
+       "file."},
       {"arrow.json", "{",
-       ". OziExplorer was not asked to load it: it loads only its own track files, and this is a GeoJSON file."},
+       ". OziExplorer was not asked to load it: it loads only its own track files, and this is a GeoJSON "
+       "file."},
   };
   for (const Case& c : cases) {
     ozi_ = FakeOziApi{};
@@ -467,7 +482,8 @@ TEST_F(MainMenuLogic, TheNamePicksTheFormat) {
     state.AutoLoad = true;
     const tReply reply = logic_->Create(state, Answer(false));
     const std::string path = (dir_ / c.name).string();
-    EXPECT_EQ(reply.Messages, std::vector<tMessage>{Info("Your arrow has been saved as \"" + path + "\"" + c.ending)})
+    EXPECT_EQ(reply.Messages,
+              std::vector<tMessage>{Info("Your arrow has been saved as \"" + path + "\"" + c.ending)})
         << c.name;
     EXPECT_EQ(ReadFile(path).substr(0, c.begins.size()), c.begins) << c.name;
     EXPECT_EQ(ozi_.loads.size(), c.begins[0] == 'O' ? 1u : 0u) << c.name;
@@ -512,13 +528,13 @@ TEST_F(MainMenuLogic, CreateTakesTheFocusedPositionBoxAsItReads) {
   fs::remove(dir_ / "arrow.plt");
   state.Longitude = "02 .00000\xB0 W";
   const tReply refused = logic_->Create(state, Answer(false));
-  EXPECT_EQ(refused.Messages, std::vector<tMessage>{Err("Invalid input value.  Use escape key to abandon changes")});
+  EXPECT_EQ(refused.Messages,
+            std::vector<tMessage>{Err("Invalid input value.  Use escape key to abandon changes")});
   EXPECT_TRUE(refused.Beep);
   EXPECT_EQ(refused.Focus, tControl::MaskEdit2);
   EXPECT_FALSE(refused.Refused) << "the box never lost the focus";
   EXPECT_FALSE(logic_->Busy());
   EXPECT_FALSE(fs::exists(dir_ / "arrow.plt"));
-
 }
 
 TEST_F(MainMenuLogic, CreateKeepsAClickedTipWhenItsBoxIsUnchanged) {
@@ -602,8 +618,9 @@ TEST_F(MainMenuLogic, FailedWriteIsShownAndNothingIsLoaded) {
   state.TrackDir = (dir_ / "missing").string();
   state.AutoLoad = true;
   const tReply reply = logic_->Create(state, Answer(false));
-  EXPECT_EQ(reply.Messages, std::vector<tMessage>{Err("Cannot write file \"" + (dir_ / "missing" / "c.plt").string() +
-                                                      "\": No such file or directory.")});
+  EXPECT_EQ(reply.Messages,
+            std::vector<tMessage>{Err("Cannot write file \"" + (dir_ / "missing" / "c.plt").string() +
+                                      "\": No such file or directory.")});
   EXPECT_TRUE(ozi_.loads.empty());
 }
 
@@ -613,7 +630,8 @@ TEST_F(MainMenuLogic, FolderEndingInASeparatorKeepsBoth) {
   tFormState state = Ready("b.plt");
   state.TrackDir = dir_.string() + "/";
   const tReply reply = logic_->Create(state, Answer(false));
-  EXPECT_EQ(reply.Messages, std::vector<tMessage>{Info("Your arrow has been saved as \"" + dir_.string() + "//b.plt\"")});
+  EXPECT_EQ(reply.Messages,
+            std::vector<tMessage>{Info("Your arrow has been saved as \"" + dir_.string() + "//b.plt\"")});
 }
 
 TEST_F(MainMenuLogic, CloseSavesTheControlsAndClosesTheLink) {

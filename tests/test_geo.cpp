@@ -1,6 +1,6 @@
-#include "geo/ds02geo.h"
-
 #include <gtest/gtest.h>
+
+#include "geo/ds02geo.h"
 
 #ifdef VANEMARK_ORACLE
 #include <GeographicLib/Geodesic.hpp>
@@ -180,8 +180,7 @@ TEST(VincentyDirect, AgreesWithGeographicLib) {
     double gap = 0;
     wgs84.Inverse(lat2, lon2, static_cast<double>(ours.Lat), static_cast<double>(ours.Lon), gap);
     worst = std::max(worst, gap);
-    ASSERT_LT(gap, 1e-4) << "from (" << lat1 << ", " << lon1 << ") azimuth " << azi << " over " << s
-                         << " m";
+    ASSERT_LT(gap, 1e-4) << "from (" << lat1 << ", " << lon1 << ") azimuth " << azi << " over " << s << " m";
   }
   RecordProperty("worst_gap_m", std::to_string(worst));
 }
@@ -225,8 +224,8 @@ const FormRow kForms[] = {
      "00" + kDeg + " 00' 00.000\" N", true},
     {"longitude 0", 2, 0, "000.00000" + kDeg + " E", "000" + kDeg + " 00.00000' E",
      "000" + kDeg + " 00' 00.000\" E", true},
-    {"longitude 5.5 gets two leading zeros", 2, 5.5, "005.50000" + kDeg + " E",
-     "005" + kDeg + " 30.00000' E", "005" + kDeg + " 30' 00.000\" E", true},
+    {"longitude 5.5 gets two leading zeros", 2, 5.5, "005.50000" + kDeg + " E", "005" + kDeg + " 30.00000' E",
+     "005" + kDeg + " 30' 00.000\" E", true},
     {"latitude 5.1", 1, 5.1, "05.10000" + kDeg + " N", "05" + kDeg + " 06.00000' N",
      "05" + kDeg + " 05' 60.000\" N", true},
     {"latitude -0.5", 1, -0.5, "00.50000" + kDeg + " S", "00" + kDeg + " 30.00000' S",
@@ -323,7 +322,7 @@ TEST(TextForms, ReadersOfTextsThatShowMoreThanTheValue) {
   EXPECT_EQ(ParseDMM("05" + kDeg + " 30.00000' S"), -5.5);
   EXPECT_EQ(ParseDMM("05" + kDeg + " 30.00000' N"), 5.5);
   EXPECT_EQ(ParseDMM("018" + kDeg + " 24.00000 E'"), 18.4);  // the designed longitude mask
-  EXPECT_EQ(ParseDD("33.90000" + kDeg + " SW"), -33.9);     // negative once
+  EXPECT_EQ(ParseDD("33.90000" + kDeg + " SW"), -33.9);      // negative once
 }
 
 TEST(TextForms, ReadersRefuseWhatIsNoNumber) {

@@ -1,5 +1,3 @@
-#include "ui/fmainmenu.h"
-
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QPushButton>
@@ -13,8 +11,9 @@
 #include <sstream>
 
 #include "fake_ozi.h"
-#include "support/samples.h"
 #include "recording_messages.h"
+#include "support/samples.h"
+#include "ui/fmainmenu.h"
 
 using namespace vanemark;
 namespace fs = std::filesystem;
@@ -129,9 +128,9 @@ class TestMainMenu : public QObject {
     QCOMPARE(w.Exit1->text(), QStringLiteral("E&xit"));
     QVERIFY(w.N1->isSeparator());
     // Tab order from the latitude box to the Create button.
-    QList<QWidget*> order{w.MaskEdit1,       w.MaskEdit2,  w.spndtArrowHeading, w.spndtLength,
-                          w.edtTrackfileDir, w.btnDirLook, w.edtTrackFileName,  w.chkbxAutoLoad,
-                          w.btnExecute};
+    QList<QWidget*> order{w.MaskEdit1,        w.MaskEdit2,       w.spndtArrowHeading,
+                          w.spndtLength,      w.edtTrackfileDir, w.btnDirLook,
+                          w.edtTrackFileName, w.chkbxAutoLoad,   w.btnExecute};
     for (int i = 0; i + 1 < order.size(); ++i) {
       QWidget* next = order[i]->nextInFocusChain();
       // Skip what has no tab stop, and the spin boxes' own inner edit boxes.
@@ -301,7 +300,8 @@ class TestMainMenu : public QObject {
     FillForCreate(Folder(), "zero.plt");
     messages_.shown.clear();
     w.btnExecuteClick();  // no answer queued: No
-    QCOMPARE(messages_.shown, QStringList{"ask: Warning: Both LAT and LON are set to ZERO. Continue anyway?"});
+    QCOMPARE(messages_.shown,
+             QStringList{"ask: Warning: Both LAT and LON are set to ZERO. Continue anyway?"});
     QVERIFY(!fs::exists(folder_ / "zero.plt"));
     messages_.answers.push_back(true);
     w.btnExecuteClick();
@@ -318,8 +318,8 @@ class TestMainMenu : public QObject {
     messages_.shown.clear();
     w.btnExecuteClick();
     const QString path = Folder() + "/arrow.plt";
-    QCOMPARE(messages_.shown,
-             QStringList{"info: Your arrow has been saved as \"" + path + "\" and loaded into Track Number 50"});
+    QCOMPARE(messages_.shown, QStringList{"info: Your arrow has been saved as \"" + path +
+                                          "\" and loaded into Track Number 50"});
     QCOMPARE(ozi_.loads.size(), size_t{1});
     QCOMPARE(QString::fromStdString(ozi_.loads[0].second), path);
     QVERIFY(ReadFile(path.toStdString()).find("0,1,255,Arrow pointing 45\xB0") != std::string::npos);

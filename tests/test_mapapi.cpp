@@ -1,11 +1,10 @@
-#include "mapapi/ds04api.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <thread>
 
 #include "fake_ozi.h"
+#include "mapapi/ds04api.h"
 #include "support/fixtures.h"
 
 namespace vanemark {

@@ -1,6 +1,6 @@
-#include "settings/settings.h"
-
 #include <gtest/gtest.h>
+
+#include "settings/settings.h"
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -38,7 +38,8 @@ TEST(ConfigRecord, BytesAtTheirOffsets) {
   EXPECT_EQ((std::vector<uint8_t>(&r[324], &r[340])),
             (std::vector<uint8_t>{2, 0, 0, 0, 0x18, 0xFC, 0xFF, 0xFF, 4, 3, 2, 1, 1, 0, 0, 0}));
   // Everything else is zero: text bytes behind the lengths and the padding.
-  for (size_t i : {size_t{15}, size_t{128}, size_t{144}, size_t{257}, size_t{268}, size_t{322}, size_t{323}}) {
+  for (size_t i :
+       {size_t{15}, size_t{128}, size_t{144}, size_t{257}, size_t{268}, size_t{322}, size_t{323}}) {
     EXPECT_EQ(r[i], 0) << "offset " << i;
   }
 }
@@ -131,7 +132,8 @@ TEST_F(SettingsFile, ShortFileIsReportedAndIgnored) {
   tConfig c;
   LoadSettings(c, dir_, Recorder());
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "Cannot read file \"" + File().string() + "\": it holds 200 bytes where settings need 340");
+  EXPECT_EQ(errors_[0],
+            "Cannot read file \"" + File().string() + "\": it holds 200 bytes where settings need 340");
   EXPECT_EQ(c.TrackDir, "");
   EXPECT_EQ(c.ArrowLength, 0);
 
@@ -203,13 +205,13 @@ TEST_F(SettingsFile, AFifoIsNeitherReadNorReplaced) {
   ASSERT_EQ(::mkfifo(File().c_str(), 0666), 0);
   const ChildResult result = RunInChild(
       [&] {
-        tConfig c = SampleConfig();
-        LoadSettings(c, dir_, Recorder());
-        errors_.push_back("track folder \"" + c.TrackDir + "\"");
-        SaveSettings(c, dir_, Recorder());
-        std::string text;
-        for (const std::string& e : errors_) text += e + "\n";
-        return text;
+    tConfig c = SampleConfig();
+    LoadSettings(c, dir_, Recorder());
+    errors_.push_back("track folder \"" + c.TrackDir + "\"");
+    SaveSettings(c, dir_, Recorder());
+    std::string text;
+    for (const std::string& e : errors_) text += e + "\n";
+    return text;
       },
       std::chrono::seconds(10));
   ASSERT_TRUE(result.finished) << result.failure;

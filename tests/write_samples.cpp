@@ -17,12 +17,14 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   const auto clock = SampleClock;
   try {
-    WriteArrowTrack({-33.9L, 18.4L}, 1000, 45, 0, 0, 255, "Arrow pointing 45\xB0", folder / "arrow.plt", clock);
+    WriteArrowTrack({-33.9L, 18.4L}, 1000, 45, 0, 0, 255, "Arrow pointing 45\xB0", folder / "arrow.plt",
+                    clock);
     WriteArrowTrack({47.5L, -122.123456L}, -2500, 359, 0, 12, -123456789, "a,b,c and more than 35 characters",
                     folder / "west.plt", clock);
     tConfig config = SampleConfig();
     const auto record = EncodeConfig(config);
-    WriteFileAtomically(folder / "record.cfg", std::string(reinterpret_cast<const char*>(record.data()), record.size()));
+    WriteFileAtomically(folder / "record.cfg",
+                        std::string(reinterpret_cast<const char*>(record.data()), record.size()));
     int failures = 0;
     SaveSettings(config, folder, [&](const std::string& message) {
       std::fprintf(stderr, "%s\n", message.c_str());

@@ -166,7 +166,9 @@ QValidator::State TSpinEdit::validate(QString& input, int&) const {
 
 int TSpinEdit::valueFromText(const QString& text) const { return SpinValue(text.toStdString(), minimum_); }
 
-void TSpinEdit::fixup(QString& input) const { input = QString::number(SpinValue(input.toStdString(), minimum_)); }
+void TSpinEdit::fixup(QString& input) const {
+  input = QString::number(SpinValue(input.toStdString(), minimum_));
+}
 
 void TSpinEdit::stepBy(int steps) {
   const long long next = static_cast<long long>(Value()) + steps;

@@ -1,7 +1,5 @@
 #include "ui/dd99dir.h"
 
-#include "ui/controls.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFileIconProvider>
@@ -11,6 +9,7 @@
 #include <QStorageInfo>
 
 #include "forms/forms.h"
+#include "ui/controls.h"
 
 namespace vanemark {
 
@@ -51,7 +50,7 @@ void TDirectoryListBox::SetDirectory(const QString& folder) {
   clear();
   // The chain from the root down to the folder, then its sub-folders.
   QStringList chain;
-  for (QDir up(clean);; ) {
+  for (QDir up(clean);;) {
     chain.prepend(up.absolutePath());
     if (!up.cdUp()) break;
   }
@@ -104,7 +103,8 @@ void TFileListBox::Refill() {
   clear();
   if (directory_.isEmpty()) return;
   const std::string pattern = mask_.toStdString();
-  for (const QString& name : QDir(directory_).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
+  for (const QString& name :
+       QDir(directory_).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
     if (MatchesFilter(name.toStdString(), pattern)) addItem(name);
   }
 }
@@ -156,12 +156,10 @@ TfrmDirectoryDlg::TfrmDirectoryDlg(QWidget* parent) : QDialog(parent) {
     lstbxFile->SetDirectory(folder);
     ShowDriveOf(folder);
   });
-  connect(cmbxDrive, &QComboBox::activated, this, [this](int index) {
-    lstbxDirectory->SetDirectory(cmbxDrive->itemData(index).toString());
-  });
-  connect(cmbxFilter, &QComboBox::currentIndexChanged, this, [this](int index) {
-    lstbxFile->SetMask(cmbxFilter->itemData(index).toString());
-  });
+  connect(cmbxDrive, &QComboBox::activated, this,
+          [this](int index) { lstbxDirectory->SetDirectory(cmbxDrive->itemData(index).toString()); });
+  connect(cmbxFilter, &QComboBox::currentIndexChanged, this,
+          [this](int index) { lstbxFile->SetMask(cmbxFilter->itemData(index).toString()); });
   connect(btnAccept, &QPushButton::clicked, this, [this] { btnAcceptClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 
@@ -179,7 +177,8 @@ TfrmDirectoryDlg::~TfrmDirectoryDlg() {
 // the like), not the system's own mounts.
 void TfrmDirectoryDlg::FillDrives() {
 #ifdef Q_OS_WIN
-  for (const QFileInfo& drive : QDir::drives()) cmbxDrive->addItem(Native(drive.absolutePath()), drive.absolutePath());
+  for (const QFileInfo& drive : QDir::drives())
+    cmbxDrive->addItem(Native(drive.absolutePath()), drive.absolutePath());
 #else
   cmbxDrive->addItem(QStringLiteral("/"), QStringLiteral("/"));
   cmbxDrive->addItem(QDir::homePath(), QDir::homePath());
@@ -195,7 +194,8 @@ void TfrmDirectoryDlg::FillDrives() {
 }
 
 bool IsUserVolume(const QString& root, const QByteArray& device) {
-  const bool userPlace = root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")) ||
+  const bool userPlace = root.startsWith(QLatin1String("/media/")) ||
+                         root.startsWith(QLatin1String("/run/media/")) ||
                          root.startsWith(QLatin1String("/mnt/"));
   return userPlace && device.startsWith("/dev/");
 }

@@ -1,13 +1,13 @@
 #include "ui/fhelp.h"
 
-#include "ui/controls.h"
-
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+
+#include "ui/controls.h"
 
 namespace vanemark {
 

@@ -76,7 +76,8 @@ void TfrmMainMenu::BuildControls() {
   auto* column = new QVBoxLayout(RadioGroup1);
   radioButtons_ = new QButtonGroup(this);
   for (int i = 0; i < 3; ++i) {
-    RadioItems[i] = new QRadioButton(QString::fromLatin1(TextForms()[static_cast<size_t>(i)].Caption), RadioGroup1);
+    RadioItems[i] =
+        new QRadioButton(QString::fromLatin1(TextForms()[static_cast<size_t>(i)].Caption), RadioGroup1);
     column->addWidget(RadioItems[i]);
     radioButtons_->addButton(RadioItems[i], i);
   }
@@ -165,9 +166,9 @@ void TfrmMainMenu::FitPositionBoxes() {
     option.initFrom(box);
     option.rect = box->rect();
     option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
-    const int chrome = box->width() -
-                       box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() +
-                       box->textMargins().left() + box->textMargins().right() + 2 * 2 + 1;  // side margins, cursor
+    const int chrome =
+        box->width() - box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() +
+        box->textMargins().left() + box->textMargins().right() + 2 * 2 + 1;  // side margins, cursor
     int widest = 0;
     for (const std::string& text : WidestPositionTexts(axis)) {
       widest = std::max(widest, box->fontMetrics().horizontalAdvance(FromCoordinateText(text)));
@@ -244,7 +245,8 @@ tFormState TfrmMainMenu::State() const {
   state.TrackFileName = edtTrackFileName->Bytes();
   state.AutoLoad = chkbxAutoLoad->isChecked();
   // A spin box's focus sits in its own inner edit box.
-  for (QWidget* focused = QApplication::focusWidget(); focused != nullptr; focused = focused->parentWidget()) {
+  for (QWidget* focused = QApplication::focusWidget(); focused != nullptr;
+       focused = focused->parentWidget()) {
     for (const tControlSpec& spec : MainMenuControls()) {
       if (Control(spec.Id) == focused) {
         state.Focused = spec.Id;
@@ -361,9 +363,8 @@ void TfrmMainMenu::PrinterSetup1Click() {
 void TfrmMainMenu::Exit1Click() { close(); }
 
 void TfrmMainMenu::btnExecuteClick() {
-  const tReply reply = logic_.Create(State(), [this](const std::string& text) {
-    return messages_.AskYesNo(FromMessageText(text));
-  });
+  const tReply reply = logic_.Create(
+      State(), [this](const std::string& text) { return messages_.AskYesNo(FromMessageText(text)); });
   Show(reply);
 }
 

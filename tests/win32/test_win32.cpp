@@ -1,9 +1,8 @@
 // The Windows side of the link to OziExplorer: loading oziapi.dll at run
 // time, the callee-pops calling convention of the map callback, and the
 // version resource the window caption reads; paths in the ANSI code page.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
