@@ -91,7 +91,7 @@ enum class tControlKind { RadioGroup, Label, MaskEdit, SpinEdit, Edit, Button, C
 // One control as designed: client coordinates in pixels at the designed
 // font, caption ("&" marks the accelerator letter), and its place in the
 // tab order (-1: no tab stop).
-struct tControlSpec {
+struct tControlDesign {
   tControl Id;
   tControlKind Kind;
   const char* Name;
@@ -101,8 +101,8 @@ struct tControlSpec {
 };
 
 // Every control of the main window, in tab order, labels beside their box.
-const std::vector<tControlSpec>& MainMenuControls();
-const tControlSpec& ControlSpec(tControl id);
+const std::vector<tControlDesign>& MainMenuControls();
+const tControlDesign& ControlDesign(tControl id);
 
 // The left edge of the boxes: the labels have the room up to it.
 constexpr int kBoxesLeft = 151;

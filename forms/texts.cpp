@@ -93,10 +93,10 @@ bool MatchesFilter(const std::string& name, const std::string& pattern) {
   return Match(name.c_str(), pattern.c_str());
 }
 
-const std::vector<tControlSpec>& MainMenuControls() {
+const std::vector<tControlDesign>& MainMenuControls() {
   using K = tControlKind;
   using C = tControl;
-  static const std::vector<tControlSpec> controls = {
+  static const std::vector<tControlDesign> controls = {
       {C::RadioGroup1, K::RadioGroup, "RadioGroup1", "Lat/Lon Format", 11, 4, 142, 94, 0},
       {C::Label1, K::Label, "Label1", "Latitude", 8, 111, 38, 13, -1},
       {C::MaskEdit1, K::MaskEdit, "MaskEdit1", "", 151, 107, 100, 21, 1},
@@ -117,10 +117,10 @@ const std::vector<tControlSpec>& MainMenuControls() {
   return controls;
 }
 
-const tControlSpec& ControlSpec(tControl id) {
+const tControlDesign& ControlDesign(tControl id) {
   const auto& controls = MainMenuControls();
   const auto found =
-      std::find_if(controls.begin(), controls.end(), [id](const tControlSpec& c) { return c.Id == id; });
+      std::find_if(controls.begin(), controls.end(), [id](const tControlDesign& c) { return c.Id == id; });
   return found != controls.end() ? *found : controls.front();
 }
 

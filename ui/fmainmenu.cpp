@@ -24,14 +24,14 @@ namespace vanemark {
 
 namespace {
 
-QString Caption(tControl id) { return QString::fromLatin1(ControlSpec(id).Caption); }
+QString Caption(tControl id) { return QString::fromLatin1(ControlDesign(id).Caption); }
 
 template <typename Widget>
 Widget* Place(Widget* widget, QWidget* parent, tControl id) {
-  const tControlSpec& spec = ControlSpec(id);
+  const tControlDesign& design = ControlDesign(id);
   widget->setParent(parent);
-  widget->setObjectName(QLatin1String(spec.Name));
-  widget->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+  widget->setObjectName(QLatin1String(design.Name));
+  widget->setGeometry(design.Left, design.Top, design.Width, design.Height);
   return widget;
 }
 
@@ -131,9 +131,9 @@ void TfrmMainMenu::BuildControls() {
 
   // The tab order of the table, the radio items leading into the first box.
   QWidget* previous = nullptr;
-  for (const tControlSpec& spec : MainMenuControls()) {
-    if (spec.TabOrder < 0 || spec.Id == tControl::RadioGroup1) continue;
-    QWidget* widget = Control(spec.Id);
+  for (const tControlDesign& design : MainMenuControls()) {
+    if (design.TabOrder < 0 || design.Id == tControl::RadioGroup1) continue;
+    QWidget* widget = Control(design.Id);
     if (previous == nullptr) {
       for (QRadioButton* item : RadioItems) setTabOrder(item, widget);
     } else {
@@ -247,9 +247,9 @@ tFormState TfrmMainMenu::State() const {
   // A spin box's focus sits in its own inner edit box.
   for (QWidget* focused = QApplication::focusWidget(); focused != nullptr;
        focused = focused->parentWidget()) {
-    for (const tControlSpec& spec : MainMenuControls()) {
-      if (Control(spec.Id) == focused) {
-        state.Focused = spec.Id;
+    for (const tControlDesign& design : MainMenuControls()) {
+      if (Control(design.Id) == focused) {
+        state.Focused = design.Id;
         return state;
       }
     }

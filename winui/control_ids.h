@@ -32,8 +32,8 @@ constexpr int kBtnCancelId = 3006;
 // The name of the control with number `id` ("MaskEdit1", "RadioItems0",
 // "Memo1", "btnAccept"), or null for a number none of ours has.
 inline const char* ControlName(int id) {
-  for (const tControlSpec& spec : MainMenuControls()) {
-    if (ControlId(spec.Id) == id) return spec.Name;
+  for (const tControlDesign& design : MainMenuControls()) {
+    if (ControlId(design.Id) == id) return design.Name;
   }
   switch (id) {
     case kRadioItemId + 0:

@@ -33,7 +33,7 @@ constexpr int kRadioHeight = 20;
 // last glyph's overhang): it gets that much more room.
 constexpr int kLabelSlack = 3;
 
-std::wstring Caption(tControl id) { return FromCoordinateText(ControlSpec(id).Caption); }
+std::wstring Caption(tControl id) { return FromCoordinateText(ControlDesign(id).Caption); }
 
 }  // namespace
 
@@ -67,15 +67,15 @@ void TfrmMainMenu::BuildMenu() {
 }
 
 HWND TfrmMainMenu::AddLabel(tControl id) {
-  const tControlSpec& spec = ControlSpec(id);
-  return AddControl(L"STATIC", Caption(id), WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX, spec.Left, spec.Top,
-                    spec.Width, spec.Height, ControlId(id), font_);
+  const tControlDesign& design = ControlDesign(id);
+  return AddControl(L"STATIC", Caption(id), WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX, design.Left,
+                    design.Top, design.Width, design.Height, ControlId(id), font_);
 }
 
 std::unique_ptr<TSpinEdit> TfrmMainMenu::AddSpinEdit(tControl id, int32_t minimum, int32_t maximum) {
-  const tControlSpec& spec = ControlSpec(id);
-  HWND edit = AddControl(L"EDIT", L"0", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, spec.Left, spec.Top,
-                         spec.Width, spec.Height, ControlId(id), font_, WS_EX_CLIENTEDGE);
+  const tControlDesign& design = ControlDesign(id);
+  HWND edit = AddControl(L"EDIT", L"0", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, design.Left, design.Top,
+                         design.Width, design.Height, ControlId(id), font_, WS_EX_CLIENTEDGE);
   HWND upDown =
       AddControl(UPDOWN_CLASSW, L"", UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0, 0, font_);
   auto spin = std::make_unique<TSpinEdit>(edit, upDown, minimum, maximum);
@@ -87,13 +87,13 @@ std::unique_ptr<TSpinEdit> TfrmMainMenu::AddSpinEdit(tControl id, int32_t minimu
 // order in which Tab visits them.
 void TfrmMainMenu::BuildControls() {
   const auto place = [this](tControl id, const wchar_t* className, DWORD style, DWORD exStyle = 0) {
-    const tControlSpec& spec = ControlSpec(id);
-    return AddControl(className, Caption(id), style, spec.Left, spec.Top, spec.Width, spec.Height,
+    const tControlDesign& design = ControlDesign(id);
+    return AddControl(className, Caption(id), style, design.Left, design.Top, design.Width, design.Height,
                       ControlId(id), font_, exStyle);
   };
 
   RadioGroup1 = place(tControl::RadioGroup1, L"BUTTON", BS_GROUPBOX);
-  const tControlSpec& group = ControlSpec(tControl::RadioGroup1);
+  const tControlDesign& group = ControlDesign(tControl::RadioGroup1);
   for (int i = 0; i < 3; ++i) {
     RadioItems[i] = AddControl(L"BUTTON", FromCoordinateText(TextForms()[static_cast<size_t>(i)].Caption),
                                BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), group.Left + kRadioInset,
@@ -156,10 +156,10 @@ void TfrmMainMenu::BuildControls() {
 void TfrmMainMenu::FitLabels() {
   for (const tControl id : {tControl::Label1, tControl::Label2, tControl::Label3, tControl::Label4,
                             tControl::Label5, tControl::Label6}) {
-    const tControlSpec& spec = ControlSpec(id);
+    const tControlDesign& design = ControlDesign(id);
     HWND label = Control(id);
     const std::wstring text = WindowText(label);
-    const int room = kBoxesLeft - spec.Left - 2;
+    const int room = kBoxesLeft - design.Left - 2;
     HFONT font = font_;
     int pixels = kDesignedFontPixels;
     int width = TextExtent(font, text).cx + kLabelSlack;
@@ -169,7 +169,7 @@ void TfrmMainMenu::FitLabels() {
       width = TextExtent(font, text).cx + kLabelSlack;
     }
     if (font != font_) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SetWindowPos(label, nullptr, 0, 0, std::max(spec.Width, std::min(room, width)), spec.Height,
+    SetWindowPos(label, nullptr, 0, 0, std::max(design.Width, std::min(room, width)), design.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
@@ -262,8 +262,8 @@ tControl TfrmMainMenu::ControlOf(HWND window) const {
   for (HWND item : RadioItems) {
     if (item == window) return tControl::RadioGroup1;
   }
-  for (const tControlSpec& spec : MainMenuControls()) {
-    if (Control(spec.Id) == window) return spec.Id;
+  for (const tControlDesign& design : MainMenuControls()) {
+    if (Control(design.Id) == window) return design.Id;
   }
   return tControl::None;
 }
