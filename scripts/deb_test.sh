@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
+source tests/xvfb.sh
 
 fail() {
   echo "FAIL: $*"
@@ -34,13 +35,9 @@ was_installed=0
 dpkg-query -W -f='${Status}' vanemark 2>/dev/null | grep -q "install ok installed" && was_installed=1
 work=$(mktemp -d)
 app=""
-xvfb=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-  fi
+  xvfb_stop
   rm -rf "$work"
   # A program that put its settings beside itself leaves no litter.
   [ "${beside_before:-1}" -eq 0 ] && $sudo rm -f /usr/bin/Halocast.Cfg
@@ -91,11 +88,7 @@ done
 # The installed program, as root with a home and configuration folder of
 # the test's own, on its own X server.
 mkdir -p "$work/home" "$work/config"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+xvfb_start || fail "Xvfb did not start"
 export HOME=$work/home XDG_CONFIG_HOME=$work/config
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 (cd "$work" && exec "$program") >"$work/app.log" 2>&1 &

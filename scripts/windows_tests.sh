@@ -31,6 +31,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 source scripts/win32_route.sh
+source tests/win32/wine_gui.sh
 
 passed=0
 failed=0
@@ -106,9 +107,6 @@ section() {
   echo "== $* (at ${SECONDS} s)"
 }
 
-# The Windows name of a Unix path, as Wine maps it on drive Z:.
-windows_path() { echo "Z:${1//\//\\}"; }
-
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
@@ -176,7 +174,7 @@ same_files() {
     if cmp "$linux_out/$file" "$folder/$file"; then echo "  $file: identical"; else same=1; fi
   done
   local text expected
-  text="$(windows_path "$folder")\\"
+  text="$(wine_gui_windows_path "$folder")\\"
   expected=$(mktemp)
   {
     printf "\\x$(printf %02x "${#text}")%s" "$text"
@@ -193,18 +191,18 @@ same_files() {
 }
 
 windows64_out=$(mktemp -d)
-/usr/lib/wine/wine64 build-win64/tests/write_samples.exe "$(windows_path "$windows64_out")" || true
+/usr/lib/wine/wine64 build-win64/tests/write_samples.exe "$(wine_gui_windows_path "$windows64_out")" || true
 check "64-bit Windows files" same_files "$windows64_out"
 check "64-bit Windows numbers" /usr/lib/wine/wine64 build-win64/tests/win32/outline_bits.exe \
-  "$(windows_path "$linux_out/outline_bits.txt")"
+  "$(wine_gui_windows_path "$linux_out/outline_bits.txt")"
 /usr/lib/wine/wineserver -w
 
 if [ "$route" -eq 1 ]; then
   windows32_out=$(mktemp -d)
-  win32_route_run "${route32[@]}" build-win32/tests/write_samples.exe "$(windows_path "$windows32_out")" || true
+  win32_route_run "${route32[@]}" build-win32/tests/write_samples.exe "$(wine_gui_windows_path "$windows32_out")" || true
   check "32-bit Windows files" same_files "$windows32_out"
   check "32-bit Windows numbers" win32_route_run "${route32[@]}" build-win32/tests/win32/outline_bits.exe \
-    "$(windows_path "$linux_out/outline_bits.txt")"
+    "$(wine_gui_windows_path "$linux_out/outline_bits.txt")"
   rm -rf "$windows32_out"
 else
   not_run "the 32-bit build's files and numbers against the Linux build's"
@@ -215,7 +213,7 @@ section "vanemark-track.exe, the console program"
 smoke=$(mktemp -d)
 arrow=(--at "33 54.0S 18 24.0E" --heading 45 --length 2nm)
 build/cli/vanemark-track "${arrow[@]}" -o "$smoke/linux.kml"
-same_kml() { "$@" "${arrow[@]}" -o "$(windows_path "$smoke/windows.kml")" && cmp "$smoke/linux.kml" "$smoke/windows.kml"; }
+same_kml() { "$@" "${arrow[@]}" -o "$(wine_gui_windows_path "$smoke/windows.kml")" && cmp "$smoke/linux.kml" "$smoke/windows.kml"; }
 check "vanemark-track.exe (x86-64): the same KML as on Linux" same_kml /usr/lib/wine/wine64 build-win64/cli/vanemark-track.exe
 /usr/lib/wine/wineserver -w
 if [ "$route" -eq 1 ]; then

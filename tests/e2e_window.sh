@@ -10,17 +10,13 @@ set -euo pipefail
 program=$(readlink -f "$1")
 window_tests=${2:+$(readlink -f "$2")}
 
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 work=$(mktemp -d)
 app=""
-xvfb=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  # Wait for the X server to be gone: one still shutting down would remove
-  # the socket of the next test's server on the same display number.
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-  fi
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,12 +30,7 @@ fail() {
 cp "$program" "$work/vanemark"
 mkdir "$work/tracks"
 
-# Xvfb picks a free display itself and names it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+xvfb_start || fail "Xvfb did not start"
 
 # The id of the first visible window whose title matches, waiting for it.
 wait_window() {

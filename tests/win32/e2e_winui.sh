@@ -36,26 +36,10 @@ done
 echo "vanemark.exe under $app_wine, peek_window.exe under $peek_wine"
 
 work=$(mktemp -d /tmp/vanemark-e2e.XXXXXX)
-wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX=${E2E_WINEPREFIX:-$work/prefix}
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 unset FAKE_OZIAPI_FOUND FAKE_OZIAPI_CLICK FAKE_OZIAPI_CLICK_DELAY_MS FAKE_OZIAPI_LOG FAKE_OZIAPI_LOAD_RESULT
 
-app=""
-xvfb=""
 passed=0
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  "$wineserver" -k 2>/dev/null || true
-  "$wineserver" -w 2>/dev/null || true
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'wine_gui_stop; rm -rf "$work"' EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -74,9 +58,6 @@ ok() {
 # command substitution, where an empty answer is an answer).
 trap '[ "$BASH_SUBSHELL" -eq 0 ] && fail "line $LINENO: $BASH_COMMAND"' ERR
 
-# Windows' name for a folder here: Wine's drive Z: is the root.
-winpath() { local path=${1//\//\\}; echo "Z:$path"; }
-
 # The program's folder has a name beyond ASCII, as a user's folder may: the
 # settings record keeps it in the ANSI code page (Windows-1252 here).
 app_dir=$work/café
@@ -86,24 +67,14 @@ cp "$program" "$app_dir/vanemark.exe"
 cp "$peek_exe" "$work/peek_window.exe"
 : >"$tracks/readme.txt"
 : >"$tracks/UPPER.PLT"
-tracks_win=$(winpath "$tracks")
+tracks_win=$(wine_gui_windows_path "$tracks")
 log=$work/ozi.log
-log_win=$(winpath "$log")
+log_win=$(wine_gui_windows_path "$log")
 caption='Vanemark  v1.0.0.1'
 caption_re='^Vanemark  v1\.0\.0\.1$'
 
-# Xvfb picks a free display itself and names it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix"
-  # The new prefix's own settings are written by the time its server ends.
-  "$wineserver" -w
-fi
+wine_gui_display || fail "Xvfb did not start"
+wine_gui_prefix "${E2E_WINEPREFIX:-$work/prefix}" || fail "wineboot could not make the prefix"
 # Windows draw their own captions and frames, as there is no window manager.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 # Tooltips in the colour Windows gives them (Wine's is white, as a window's).
@@ -127,16 +98,6 @@ expect() {
   done
   fail "$window: $name is '$(get "$name")', expected '$value'"
 }
-# The X window whose title matches, waiting for it to show.
-wait_window() {
-  local id
-  for _ in $(seq 600); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 wait_gone() {
   for _ in $(seq 300); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
@@ -145,11 +106,6 @@ wait_gone() {
   return 1
 }
 shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-# Gives a window the keyboard, as a desktop would.
-activate() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  sleep 0.3
-}
 keys() {
   xdotool key --delay 120 "$@" || fail "xdotool could not press $*"
   sleep 0.2
@@ -162,12 +118,13 @@ shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 # Reads the message box with this caption, checks its text, presses Return.
 answer() {
   local caption=$1 text=$2 box
-  box=$(wait_window "^$caption\$") || fail "no '$caption' box (expected: $text)"
+  box=$(wine_gui_window "^$caption\$") || fail "no '$caption' box (expected: $text)"
   expect "$caption" 'Static#65535' "$text"
-  activate "$box"
+  wine_gui_focus "$box"
   keys Return
   wait_gone "^$caption\$" || fail "the '$caption' box did not close"
-  if [ -n "${main:-}" ]; then activate "$main"; fi
+  # The main window may be one of an earlier run's, gone by now.
+  if [ -n "${main:-}" ]; then wine_gui_focus "$main" 2>/dev/null || true; fi
 }
 # Moves the focus with KEY until it is on NAME.
 focus_to() {
@@ -179,21 +136,22 @@ focus_to() {
   done
   fail "the focus never reached $name"
 }
+# Starts the program from its own folder.
 start_app() {
-  (cd "$app_dir" && exec "$app_wine" vanemark.exe >"$work/app.log" 2>&1) &
-  app=$!
+  local here=$PWD
+  cd "$app_dir"
+  wine_gui_start vanemark.exe
+  cd "$here"
 }
 # Waits for the program to end on its own and checks its exit status.
 wait_end() {
-  for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && fail "the program did not end: $1"
   local status=0
-  wait "$app" || status=$?
-  app=""
+  wine_gui_wait_exit 30 || status=$?
+  [ -z "$WINE_GUI_APP" ] || fail "the program did not end: $1"
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 exit_by_menu() {
-  activate "$main"
+  wine_gui_focus "$main"
   keys alt+f
   sleep 0.3
   keys x
@@ -213,11 +171,11 @@ position() { sed -n 7p "$1" | cut -d, -f1-3; }
 # First start: no settings, no OziExplorer.
 
 start_app
-wait_window '^Warning$' >/dev/null || fail "no warning at the first start"
+wine_gui_window '^Warning$' >/dev/null || fail "no warning at the first start"
 shot 1-warning
 answer Warning "OziExplorer NOT found. Set centre manually."
-main=$(wait_window "$caption_re") || fail "no main window with the caption '$caption'"
-activate "$main"
+main=$(wine_gui_window "$caption_re") || fail "no main window with the caption '$caption'"
+wine_gui_focus "$main"
 view=$(peek "$caption")
 for expected in "size=438x385" "RadioItems0.checked=1" "RadioItems1.checked=0" "MaskEdit1=00.00000° N" \
   "MaskEdit2=000.00000° E" "spndtArrowHeading=0" "spndtLength=0" "edtTrackfileDir=" "edtTrackFileName=" \
@@ -271,7 +229,7 @@ settings=$app_dir/Halocast.Cfg
 [ -f "$settings" ] || fail "no settings file"
 [ "$(stat -c %s "$settings")" -eq 340 ] || fail "the settings file has $(stat -c %s "$settings") bytes"
 cmp -i 129 "$linux/program/Halocast.Cfg" "$settings" || fail "the settings differ from the Linux build's"
-printf '%s\\' "$(winpath "$app_dir")" | iconv -f UTF-8 -t CP1252 >"$work/program_dir"
+printf '%s\\' "$(wine_gui_windows_path "$app_dir")" | iconv -f UTF-8 -t CP1252 >"$work/program_dir"
 program_dir_bytes=$(stat -c %s "$work/program_dir")
 [ "$(od -An -tu1 -N1 "$settings" | tr -d ' ')" -eq "$program_dir_bytes" ] || fail "the program folder's length byte"
 cmp -n "$program_dir_bytes" -i 1:0 "$settings" "$work/program_dir" ||
@@ -284,8 +242,8 @@ ok "File > Exit writes the Linux build's settings, with the program folder as Wi
 
 start_app
 answer Warning "OziExplorer NOT found. Set centre manually."
-main=$(wait_window "$caption_re") || fail "no main window at the second start"
-activate "$main"
+main=$(wine_gui_window "$caption_re") || fail "no main window at the second start"
+wine_gui_focus "$main"
 view=$(peek "$caption")
 for expected in "RadioItems0.checked=1" "MaskEdit1=00.00000° N" "spndtArrowHeading=45" "spndtLength=1000" \
   "edtTrackfileDir=$tracks_win" "edtTrackFileName=arrow.plt" "chkbxAutoLoad.checked=0"; do
@@ -296,12 +254,12 @@ done
 keys alt+f
 sleep 0.3
 keys s
-printer=$(wait_window '^Print') || fail "File > Printer Setup showed nothing"
+printer=$(wine_gui_window '^Print') || fail "File > Printer Setup showed nothing"
 shot 3-printer
-activate "$printer"
+wine_gui_focus "$printer"
 keys Escape
 wait_gone '^Print' || fail "the printer dialog did not close"
-activate "$main"
+wine_gui_focus "$main"
 expect "$caption" spndtLength 1000
 ok "File > Printer Setup shows the system's dialog"
 
@@ -322,7 +280,7 @@ cp "$fake_dll" "$app_dir/oziapi.dll"
 export FAKE_OZIAPI_FOUND=1 FAKE_OZIAPI_CLICK=-33.9,18.4 FAKE_OZIAPI_LOG=$log_win FAKE_OZIAPI_LOAD_RESULT=0
 : >"$log"
 start_app
-main=$(wait_window "$caption_re") || fail "no main window with OziExplorer found"
+main=$(wine_gui_window "$caption_re") || fail "no main window with OziExplorer found"
 for _ in $(seq 100); do grep -q '^click' "$log" && break; sleep 0.1; done
 grep -q '^click' "$log" || fail "the stand-in did not double-click: $(cat "$log")"
 # The 32-bit stand-in measures the stack around the callback (the 64-bit
@@ -334,7 +292,7 @@ if [ "$app_wine" = /usr/lib/wine/wine ]; then
 fi
 shown '^Warning$' && fail "a warning although OziExplorer was found"
 [ "$(head -n 2 "$log" | tr '\n' ' ')" = "find register " ] || fail "the link's calls: $(cat "$log")"
-activate "$main"
+wine_gui_focus "$main"
 expect "$caption" focus RadioItems0
 keys Down
 expect "$caption" MaskEdit1 "00° 00.00000' N"
@@ -380,8 +338,8 @@ ok "a half-filled position box refuses, Escape restores it"
 
 # F1 shows the help; Alt+C closes it.
 keys F1
-help=$(wait_window '^Halocast Help$') || fail "F1 showed no help window"
-activate "$help"
+help=$(wine_gui_window '^Halocast Help$') || fail "F1 showed no help window"
+wine_gui_focus "$help"
 expect 'Halocast Help' focus Memo1
 view=$(peek 'Halocast Help')
 [ "$(get size)" = 780x580 ] || fail "help window size $(get size)"
@@ -398,11 +356,11 @@ ok "F1 opens the help, Alt+C closes it"
 
 # The folder chooser starts at the folder typed, lists track files only,
 # opens a sub-folder with Enter and Accept hands it to the folder box.
-activate "$main"
+wine_gui_focus "$main"
 focus_to btnDirLook shift+Tab
 keys space
-dialog=$(wait_window '^Directory Dialogue$') || fail "no folder chooser"
-activate "$dialog"
+dialog=$(wine_gui_window '^Directory Dialogue$') || fail "no folder chooser"
+wine_gui_focus "$dialog"
 expect 'Directory Dialogue' focus lstbxDirectory
 chain="Z:\\|$(tr '/' '|' <<<"${tracks#/}")"
 for expected in "lstbxDirectory.items=$chain|sub" "lstbxFile.items=arrow.plt|second.plt|UPPER.PLT" \
@@ -418,7 +376,7 @@ view=$(peek 'Directory Dialogue')
   fail "the opened folder is not the one highlighted: $(get lstbxDirectory.selected)"
 keys alt+a
 wait_gone '^Directory Dialogue$' || fail "Accept did not close the folder chooser"
-activate "$main"
+wine_gui_focus "$main"
 expect "$caption" edtTrackfileDir "$tracks_win\\sub"
 keys alt+c
 answer Information "Your arrow has been saved as \"$tracks_win\\sub\\second.plt\" and loaded into Track Number 50"
@@ -436,11 +394,11 @@ export FAKE_OZIAPI_LOAD_RESULT=1
 unset FAKE_OZIAPI_CLICK
 : >"$log"
 start_app
-main=$(wait_window "$caption_re") || fail "no main window at the fourth start"
-activate "$main"
+main=$(wine_gui_window "$caption_re") || fail "no main window at the fourth start"
+wine_gui_focus "$main"
 expect "$caption" RadioItems1.checked 1
 keys alt+c
-wait_window '^Warning$' >/dev/null || fail "no question for a tip at 0, 0"
+wine_gui_window '^Warning$' >/dev/null || fail "no question for a tip at 0, 0"
 view=$(peek Warning)
 [ "$(get focus)" = "$(grep -m1 '=&No$' <<<"$view" | cut -d= -f1)" ] || fail "No is not the default:"$'\n'"$view"
 shot 7-question
@@ -458,7 +416,7 @@ focus_to edtTrackFileName Tab
 keys ctrl+v
 expect "$caption" edtTrackFileName ā.plt
 keys alt+c
-box=$(wait_window '^Error$') || fail "no error for a name the code page cannot hold"
+box=$(wine_gui_window '^Error$') || fail "no error for a name the code page cannot hold"
 view=$(peek Error)
 [[ "$(get 'Static#65535')" == "Cannot write file \"$tracks_win\\sub\\?.plt\": "* ]] ||
   fail "error for a name outside the code page: $(get 'Static#65535')"

@@ -13,14 +13,16 @@
 #   wine_gui_wait_exit 30              # the program's exit status
 #   wine_gui_time_to_window '^Title$' program.exe   # seconds to its window, seen from X
 #   wine_gui_time_whole 9 a.exe b.exe  # median whole runs (VANEMARK_EXIT_WHEN_SHOWN)
+#   wine_gui_windows_path /tmp/x       # Z:\tmp\x, the name Windows programs use
 #
 # WINE_GUI_WINE names the loader, by default the one for the program's
 # kind (wine_gui_loader): the 32-bit one exists only inside
 # scripts/win32_route.sh exec. Each wait gives up after WINE_GUI_TIMEOUT
 # seconds (60 unless set).
 
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
+
 WINE_GUI_TIMEOUT=${WINE_GUI_TIMEOUT:-60}
-WINE_GUI_XVFB=""
 WINE_GUI_APP=""
 WINE_GUI_WORK=""
 WINE_GUI_LOG=/dev/null
@@ -49,21 +51,16 @@ wine_gui_loader() {
   esac
 }
 
+# Windows' name for a path here: Wine's drive Z: is the root.
+wine_gui_windows_path() { echo "Z:${1//\//\\}"; }
+
 wine_gui_work() {
   [ -n "$WINE_GUI_WORK" ] || WINE_GUI_WORK=$(mktemp -d)
 }
 
 # Starts Xvfb on a display it picks itself, once it accepts clients.
 wine_gui_display() {
-  wine_gui_work
-  local fd_file=$WINE_GUI_WORK/display
-  : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
-  WINE_GUI_XVFB=$!
-  local _
-  for _ in $(seq 300); do [ -s "$fd_file" ] && break; sleep 0.05; done
-  [ -s "$fd_file" ] || { wine_gui_fail "Xvfb did not start"; return 1; }
-  export DISPLAY=":$(tr -d '[:space:]' <"$fd_file")"
+  xvfb_start || { wine_gui_fail "Xvfb did not start"; return 1; }
 }
 
 # Uses (and makes, the first time) the prefix DIR.
@@ -218,11 +215,7 @@ wine_gui_end_program() {
 wine_gui_stop() {
   wine_gui_end_program
   if [ -n "${WINEPREFIX:-}" ]; then /usr/lib/wine/wineserver -w 2>/dev/null || true; fi
-  if [ -n "$WINE_GUI_XVFB" ]; then
-    kill "$WINE_GUI_XVFB" 2>/dev/null || true
-    wait "$WINE_GUI_XVFB" 2>/dev/null || true
-    WINE_GUI_XVFB=""
-  fi
+  xvfb_stop
   [ -z "$WINE_GUI_WORK" ] || rm -rf "$WINE_GUI_WORK"
   WINE_GUI_WORK=""
   return 0
