@@ -120,8 +120,7 @@ if [ ! -f build/CMakeCache.txt ]; then
   vanemark_install build-essential pkg-config libgtest-dev libgmock-dev libgeographiclib-dev gpsbabel gdal-bin
   cmake -S . -B build -DVANEMARK_BUILD_UI=OFF -DVANEMARK_BUILD_TESTS=ON >/dev/null
 fi
-cmake --build build -j"$(nproc)" --target write_samples replay_window vanemark-track >/dev/null
-g++ -std=c++20 -O2 -I. tests/win32/outline_bits.cpp build/libvanemark_core.a -o build/outline_bits
+cmake --build build -j"$(nproc)" --target write_samples replay_window outline_bits vanemark-track >/dev/null
 
 section "GeographicLib for Windows, for vanemark-track.exe"
 scripts/build_geographiclib_mingw.sh
@@ -162,7 +161,7 @@ fi
 section "The same files and numbers from the Linux and the Windows builds"
 linux_out=$(mktemp -d)
 build/tests/write_samples "$linux_out"
-build/outline_bits >"$linux_out/outline_bits.txt"
+build/tests/outline_bits >"$linux_out/outline_bits.txt"
 
 # The files one Windows build wrote into FOLDER against the Linux build's.
 # The settings file starts with the program's folder as Windows names it:
@@ -193,7 +192,7 @@ same_files() {
 windows64_out=$(mktemp -d)
 /usr/lib/wine/wine64 build-win64/tests/write_samples.exe "$(wine_gui_windows_path "$windows64_out")" || true
 check "64-bit Windows files" same_files "$windows64_out"
-check "64-bit Windows numbers" /usr/lib/wine/wine64 build-win64/tests/win32/outline_bits.exe \
+check "64-bit Windows numbers" /usr/lib/wine/wine64 build-win64/tests/outline_bits.exe \
   "$(wine_gui_windows_path "$linux_out/outline_bits.txt")"
 /usr/lib/wine/wineserver -w
 
@@ -201,7 +200,7 @@ if [ "$route" -eq 1 ]; then
   windows32_out=$(mktemp -d)
   win32_route_run "${route32[@]}" build-win32/tests/write_samples.exe "$(wine_gui_windows_path "$windows32_out")" || true
   check "32-bit Windows files" same_files "$windows32_out"
-  check "32-bit Windows numbers" win32_route_run "${route32[@]}" build-win32/tests/win32/outline_bits.exe \
+  check "32-bit Windows numbers" win32_route_run "${route32[@]}" build-win32/tests/outline_bits.exe \
     "$(wine_gui_windows_path "$linux_out/outline_bits.txt")"
   rm -rf "$windows32_out"
 else
