@@ -1,6 +1,7 @@
-# GeographicLib as the target vanemark_geographiclib, for vanemark-track and
-# the tests: Debian's on Linux, and for Windows the one that
-# scripts/build_geographiclib_mingw.sh cross-builds from Debian's sources.
+# GeographicLib as the target vanemark_geographiclib, for vanemark-track,
+# the tests and the benchmarks: Debian's on Linux, and for Windows the one
+# that scripts/build_geographiclib_mingw.sh cross-builds from Debian's
+# sources.
 # Where that has not been built, there is no such target.
 include_guard(GLOBAL)
 
