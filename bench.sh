@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
+source bench/verdict.sh
 
 vanemark_install "${VANEMARK_PACKAGES[@]}" libbenchmark-dev geographiclib-tools time
 vanemark_build build-release -DCMAKE_BUILD_TYPE=Release -DVANEMARK_BUILD_BENCH=ON -DVANEMARK_BUILD_TESTS=OFF >/dev/null
@@ -25,17 +26,9 @@ median() {
     }' "$out"/*.csv
 }
 
-verdicts=0
+# LABEL: the median of OURS against that of REFERENCE, the goal GOAL.
 ratio() {
-  local label=$1 ours=$2 reference=$3 goal=$4
-  local a b
-  a=$(median "$ours")
-  b=$(median "$reference")
-  awk -v l="$label" -v a="$a" -v b="$b" -v g="$goal" 'BEGIN {
-    r = a / b
-    printf "%-58s %7.0f ns / %7.0f ns = %5.2f  (goal <= %.1f) %s\n", l, a, b, r, g, (r <= g ? "met" : "NOT MET")
-    exit (r <= g ? 0 : 1)
-  }' || verdicts=$((verdicts + 1))
+  verdict_ratio "$1" "$(median "$2")" "$(median "$3")" ns 0 "$4"
 }
 
 echo
@@ -65,13 +58,8 @@ rm -f "$out/arrows.geojson"
 measure GeodSolve <"$out/legs.txt" >"$out/legs.out"
 reference=$seconds
 rm -f "$out/legs.txt" "$out/legs.out"
-awk -v a="$ours" -v b="$reference" -v m="$peak" 'BEGIN {
-  r = a / b
-  printf "%-58s %7.2f s  / %7.2f s  = %5.2f  (goal <= 0.5) %s\n", "1,000,000 arrows CSV to GeoJSON / GeodSolve, 7,000,000 lines",
-    a, b, r, (r <= 0.5 ? "met" : "NOT MET")
-  printf "%-58s %7.1f MB                    (goal <= 64) %s\n", "peak memory of the batch", m / 1024, (m <= 65536 ? "met" : "NOT MET")
-  exit (r <= 0.5 && m <= 65536 ? 0 : 1)
-}' || verdicts=$((verdicts + 1))
+verdict_ratio "1,000,000 arrows CSV to GeoJSON / GeodSolve, 7,000,000 lines" "$ours" "$reference" "s " 2 0.5
+verdict_at_most "peak memory of the batch" "$(awk -v m="$peak" 'BEGIN { printf "%.6f", m / 1024 }')" MB 1 64
 
 # The Windows program: its size, and its start under Wine against a bare
 # Win32 window built the same way (whole processes).

@@ -20,6 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 source tests/win32/wine_gui.sh
+source bench/verdict.sh
 
 # Inside: times the programs given under the loader of their kind, in the
 # prefix of $WINEPREFIX, on a screen of its own; prints "SECONDS PROGRAM".
@@ -45,22 +46,8 @@ for processor in i686 x86_64; do
   cmake --build build-win-bench-$processor -j"$(nproc)" --target vanemark fake_oziapi bare_window >/dev/null
 done
 
-verdicts=0
-# One line: LABEL, OURS and REFERENCE in UNIT, their ratio, the goal.
-line() {
-  awk -v l="$1" -v a="$2" -v b="$3" -v u="$4" -v g="$5" 'BEGIN {
-    r = a / b
-    printf "%-58s %7.3f %s / %7.3f %s = %5.2f  (goal <= %.1f) %s\n", l, a, u, b, u, r, g, (r <= g ? "met" : "NOT MET")
-    exit (r <= g ? 0 : 1)
-  }' || verdicts=$((verdicts + 1))
-}
-
 size=$(stat -c %s build-win-bench-i686/winui/vanemark.exe)
-awk -v s="$size" 'BEGIN {
-  m = s / 1048576
-  printf "%-58s %7.2f MB                    (goal <= 2) %s\n", "vanemark.exe, i686, static", m, (m <= 2 ? "met" : "NOT MET")
-  exit (m <= 2 ? 0 : 1)
-}' || verdicts=$((verdicts + 1))
+verdict_at_most "vanemark.exe, i686, static" "$(awk -v s="$size" 'BEGIN { printf "%.10f", s / 1048576 }')" MB 2 2
 
 # Times one build's program against its bare window, both copied into a
 # folder of their own; "--route" runs them through the 32-bit route.
@@ -89,7 +76,7 @@ time_build() {
   local ours bare
   bare=$(awk '$2 ~ /bare_window.exe$/ { print $1 }' <<<"$results")
   ours=$(awk '$2 ~ /vanemark.exe$/ { print $1 }' <<<"$results")
-  line "$label" "$ours" "$bare" s 1.3
+  verdict_ratio "$label" "$ours" "$bare" s 3 1.3
 }
 
 time_build x86_64 --native "Start to window shown / bare window, x86-64, Wine"
