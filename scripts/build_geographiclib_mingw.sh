@@ -19,19 +19,17 @@ vanemark_install dpkg-dev cmake g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-po
 root=$PWD/build-geographiclib
 mkdir -p "$root/src"
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 if ! apt-cache showsrc geographiclib 2>/dev/null | grep -q '^Package: geographiclib'; then
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   echo "Adding Debian's source packages ($codename) to apt's sources"
-  $sudo tee /etc/apt/sources.list.d/debian-sources.sources >/dev/null <<EOF
+  $VANEMARK_SUDO tee /etc/apt/sources.list.d/debian-sources.sources >/dev/null <<EOF
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: $codename $codename-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
-  $sudo apt-get -o DPkg::Lock::Timeout=1800 update -qq
+  $VANEMARK_SUDO apt-get -o DPkg::Lock::Timeout=1800 update -qq
 fi
 
 source=$(find "$root/src" -mindepth 1 -maxdepth 1 -type d -name 'geographiclib-*' | head -n 1)

@@ -14,10 +14,8 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-version=$(sed -n 's/^project(Vanemark VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(vanemark_version)
 deb=build-deb/vanemark_${version}_amd64.deb
 scripts/package_deb.sh >/dev/null
 [ -f "$deb" ] || fail "no $deb"
@@ -40,15 +38,15 @@ cleanup() {
   xvfb_stop
   rm -rf "$work"
   # A program that put its settings beside itself leaves no litter.
-  [ "${beside_before:-1}" -eq 0 ] && $sudo rm -f /usr/bin/Halocast.Cfg
+  [ "${beside_before:-1}" -eq 0 ] && $VANEMARK_SUDO rm -f /usr/bin/Halocast.Cfg
   if [ "$was_installed" -eq 0 ]; then
-    $sudo dpkg --purge vanemark >/dev/null 2>&1 || true
+    $VANEMARK_SUDO dpkg --purge vanemark >/dev/null 2>&1 || true
   fi
 }
 trap cleanup EXIT
 
-$sudo apt-get -o DPkg::Lock::Timeout=1800 update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=1800 install -y -qq --reinstall \
+$VANEMARK_SUDO apt-get -o DPkg::Lock::Timeout=1800 update -qq
+DEBIAN_FRONTEND=noninteractive $VANEMARK_SUDO apt-get -o DPkg::Lock::Timeout=1800 install -y -qq --reinstall \
   "./$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get cannot install $deb"; }
 
 program=/usr/bin/vanemark

@@ -18,7 +18,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/scripts/setup.sh"
 
 out=$repo/build-package
-version=$(sed -nE 's/^project\(Vanemark VERSION ([0-9.]+).*/\1/p' "$repo/CMakeLists.txt")
+version=$(vanemark_version)
 licence=""
 for candidate in LICENSE LICENSE.txt LICENSE.md COPYING; do
   [ -f "$repo/$candidate" ] && { licence=$repo/$candidate; break; }

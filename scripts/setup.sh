@@ -30,6 +30,16 @@ VANEMARK_DEB_PACKAGES=(
 # Everything the tests need, the program's packages included.
 VANEMARK_PACKAGES=("${VANEMARK_PROGRAM_PACKAGES[@]}" "${VANEMARK_TEST_PACKAGES[@]}")
 
+# What changes the system (apt-get, the locales, the package's files) runs
+# under: sudo, unless this is root already.
+VANEMARK_SUDO=""
+[ "$(id -u)" -eq 0 ] || VANEMARK_SUDO=sudo
+
+# The program's version, X.Y.Z.W, as CMakeLists.txt's project() gives it.
+vanemark_version() {
+  sed -nE 's/^project\(Vanemark VERSION ([0-9.]+).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt"
+}
+
 vanemark_install() {
   local missing=()
   local pkg
@@ -40,10 +50,8 @@ vanemark_install() {
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get -o DPkg::Lock::Timeout=1800 update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=1800 install -y -qq "${missing[@]}" >/dev/null
+    $VANEMARK_SUDO apt-get -o DPkg::Lock::Timeout=1800 update -qq
+    DEBIAN_FRONTEND=noninteractive $VANEMARK_SUDO apt-get -o DPkg::Lock::Timeout=1800 install -y -qq "${missing[@]}" >/dev/null
   fi
 }
 
@@ -52,16 +60,14 @@ vanemark_install() {
 vanemark_locale() {
   if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     echo "Generating locale de_DE.UTF-8"
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
     # Listed in locale.gen, so that a later locale-gen (a package upgrade)
     # keeps it.
     if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-      $sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+      $VANEMARK_SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
     elif ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-      echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+      echo 'de_DE.UTF-8 UTF-8' | $VANEMARK_SUDO tee -a /etc/locale.gen >/dev/null
     fi
-    $sudo locale-gen >/dev/null
+    $VANEMARK_SUDO locale-gen >/dev/null
   fi
 }
 

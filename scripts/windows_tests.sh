@@ -33,6 +33,7 @@ source scripts/setup.sh
 source scripts/win32_route.sh
 source tests/win32/wine_gui.sh
 
+version=$(vanemark_version)
 passed=0
 failed=0
 skipped=0
@@ -230,7 +231,7 @@ window_test=(tests/win32/e2e_winui.sh)
 section "The window test: the x86-64 twin under 64-bit Wine"
 start=$SECONDS
 run_window_test env E2E_WINEPREFIX="$PWD/build-win64/wineprefix" ${shots:+E2E_SCREENSHOTS=$shots/x86-64} bash "${window_test[@]}" build-win64/winui/vanemark.exe \
-  build-win64/tests/win32/peek_window.exe build-win64/withfake/oziapi.dll build/tests/replay_window
+  build-win64/tests/win32/peek_window.exe build-win64/withfake/oziapi.dll build/tests/replay_window "$version"
 echo "window test (x86-64): $((SECONDS - start)) s"
 
 section "The window test: the real i686 vanemark.exe under 32-bit Wine"
@@ -240,14 +241,13 @@ if [ "$route" -eq 1 ]; then
   start=$SECONDS
   run_window_test win32_route_exec "${route32[@]}" -- env E2E_WINEPREFIX="$PWD/build-win32/wineprefix" \
     ${shots:+E2E_SCREENSHOTS=$shots/i686} bash "${window_test[@]}" build-win32/winui/vanemark.exe \
-    build-win64/tests/win32/peek_window.exe build-win32/withfake/oziapi.dll build/tests/replay_window
+    build-win64/tests/win32/peek_window.exe build-win32/withfake/oziapi.dll build/tests/replay_window "$version"
   echo "window test (i686, emulated): $((SECONDS - start)) s"
 else
   not_run "the real i686 vanemark.exe in real windows (its x86-64 twin was driven instead)"
 fi
 
 section "The Windows package from the real i686 vanemark.exe"
-version=$(sed -nE 's/^project\(Vanemark VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 scripts/package_windows.sh --out build-package build-win32/winui/vanemark.exe
 zip=build-package/vanemark-$version-windows-x86.zip
 setup=build-package/vanemark-$version-setup.exe

@@ -5,11 +5,12 @@
 # texts). The files it writes are compared with those the Linux build
 # writes for the same entries.
 #
-#   e2e_winui.sh PROGRAM PEEK FAKE_DLL REPLAY
+#   e2e_winui.sh PROGRAM PEEK FAKE_DLL REPLAY VERSION
 # PROGRAM   vanemark.exe, x86-64 or i686
 # PEEK      peek_window.exe (either kind: it reads the windows of both)
 # FAKE_DLL  the stand-in oziapi.dll of the same kind as PROGRAM
 # REPLAY    replay_window of the Linux build
+# VERSION   the program's version, X.Y.Z.W, which its caption shows
 #
 # Each program runs under the Wine loader of its kind, read off its header:
 # the 64-bit one, or the 32-bit one, which exists only inside
@@ -23,6 +24,7 @@ program=$(readlink -f "$1")
 peek_exe=$(readlink -f "$2")
 fake_dll=$(readlink -f "$3")
 replay=$(readlink -f "$4")
+version=$5
 shots=${E2E_SCREENSHOTS:-}
 if [ -n "$shots" ]; then mkdir -p "$shots" && shots=$(readlink -f "$shots"); fi
 
@@ -70,8 +72,8 @@ cp "$peek_exe" "$work/peek_window.exe"
 tracks_win=$(wine_gui_windows_path "$tracks")
 log=$work/ozi.log
 log_win=$(wine_gui_windows_path "$log")
-caption='Vanemark  v1.0.0.1'
-caption_re='^Vanemark  v1\.0\.0\.1$'
+caption="Vanemark  v$version"
+caption_re="^Vanemark  v${version//./\\.}\$"
 
 wine_gui_display || fail "Xvfb did not start"
 wine_gui_prefix "${E2E_WINEPREFIX:-$work/prefix}" || fail "wineboot could not make the prefix"
