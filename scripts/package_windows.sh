@@ -19,10 +19,7 @@ source "$repo/scripts/setup.sh"
 
 out=$repo/build-package
 version=$(vanemark_version)
-licence=""
-for candidate in LICENSE LICENSE.txt LICENSE.md COPYING; do
-  [ -f "$repo/$candidate" ] && { licence=$repo/$candidate; break; }
-done
+licence=$repo/LICENSE
 target=x86-unicode
 while [ $# -gt 1 ]; do
   case $1 in
@@ -37,11 +34,6 @@ done
 exe=$(readlink -f "$1")
 [ -f "$exe" ] || { echo "no program at $1" >&2; exit 1; }
 [[ "$version" =~ ^[0-9]+(\.[0-9]+){3}$ ]] || { echo "version '$version' is not of the form X.Y.Z.W" >&2; exit 1; }
-if [ -z "$licence" ]; then
-  echo "The repository has no licence file (LICENSE): a package goes out with one or not at all." >&2
-  echo "Add LICENSE, or name a file with --licence." >&2
-  exit 1
-fi
 
 vanemark_install zip nsis
 

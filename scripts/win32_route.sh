@@ -61,6 +61,8 @@ win32_route_probe() {
   chmod +x "$1"
 }
 
+# Whether a 32-bit Linux program starts: on the machine, natively; inside
+# the namespace, through the emulator's entry where there is one.
 win32_route_native_32bit() {
   local probe ok=0
   probe=$(mktemp)
@@ -193,15 +195,10 @@ win32_route_inside() {
     win32_route_say "cannot run: overlayfs over /usr is refused in a user namespace here"
     return 125
   fi
-  local probe
-  probe=$(mktemp)
-  win32_route_probe "$probe"
-  if ! "$probe" 2>/dev/null; then
-    rm -f "$probe"
+  if ! win32_route_native_32bit; then
     win32_route_say "cannot run: a 32-bit program does not start even through the emulator"
     return 125
   fi
-  rm -f "$probe"
   "$@"
 }
 
