@@ -6,10 +6,12 @@
 #     (bench/bare_window.cpp) built the same way: each run a whole process
 #     that ends itself once its window is painted (both programs honour
 #     VANEMARK_EXIT_WHEN_SHOWN), the two taking turns, median of the runs,
-#     under Xvfb, in a Wine prefix of their own. vanemark.exe runs from a
-#     folder of its own with the stand-in oziapi.dll beside it reporting
-#     OziExplorer found, so that no warning comes before its window (and no
-#     settings file is left anywhere: a run that ends this way writes none).
+#     under Xvfb, in the Wine prefix of their build tree (build-win32/ or
+#     build-win64/, which scripts/windows_tests.sh builds and tests too).
+#     vanemark.exe runs from a folder of its own with the stand-in oziapi.dll
+#     beside it reporting OziExplorer found, so that no warning comes before
+#     its window (and no settings file is left anywhere: a run that ends this
+#     way writes none).
 #     Timed for the x86-64 build under 64-bit Wine (native) and, where
 #     scripts/win32_route.sh runs, for the i686 build under 32-bit Wine
 #     (emulated by qemu, so its seconds are the emulator's).
@@ -39,21 +41,22 @@ runs=9
 if [ "${1:-}" = "--runs" ]; then runs=$2; shift 2; fi
 
 vanemark_install cmake googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool
+# The Windows trees of scripts/windows_tests.sh, configured as it does.
 for processor in i686 x86_64; do
-  cmake -S . -B build-win-bench-$processor -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$processor.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON -DVANEMARK_BUILD_CLI=OFF \
-    -DVANEMARK_BUILD_BENCH=ON >/dev/null
-  cmake --build build-win-bench-$processor -j"$(nproc)" --target vanemark fake_oziapi bare_window >/dev/null
+  tree=build-win32
+  [ "$processor" = i686 ] || tree=build-win64
+  cmake -S . -B $tree -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$processor.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON -DVANEMARK_BUILD_CLI=ON -DVANEMARK_BUILD_BENCH=ON >/dev/null
+  cmake --build $tree -j"$(nproc)" --target vanemark fake_oziapi bare_window >/dev/null
 done
 
-size=$(stat -c %s build-win-bench-i686/winui/vanemark.exe)
+size=$(stat -c %s build-win32/winui/vanemark.exe)
 verdict_at_most "vanemark.exe, i686, static" "$(awk -v s="$size" 'BEGIN { printf "%.10f", s / 1048576 }')" MB 2 2
 
 # Times one build's program against its bare window, both copied into a
 # folder of their own; "--route" runs them through the 32-bit route.
 time_build() {
-  local processor=$1 how=$2 label=$3
-  local tree=$PWD/build-win-bench-$processor
+  local tree=$PWD/$1 how=$2 label=$3
   local folder
   folder=$(mktemp -d)
   cp "$tree/winui/vanemark.exe" "$tree/withfake/oziapi.dll" "$tree/bench/bare_window.exe" "$folder/"
@@ -79,9 +82,9 @@ time_build() {
   verdict_ratio "$label" "$ours" "$bare" s 3 1.3
 }
 
-time_build x86_64 --native "Start to window shown / bare window, x86-64, Wine"
-if bash scripts/win32_route.sh check --prefix build-win-bench-i686/wineprefix 2>/dev/null; then
-  time_build i686 --route "Start to window shown / bare window, i686, Wine on qemu"
+time_build build-win64 --native "Start to window shown / bare window, x86-64, Wine"
+if bash scripts/win32_route.sh check --prefix build-win32/wineprefix 2>/dev/null; then
+  time_build build-win32 --route "Start to window shown / bare window, i686, Wine on qemu"
 else
   echo "Start to window shown, i686: not measured (scripts/win32_route.sh does not run here)"
 fi

@@ -134,7 +134,7 @@ for processor in i686 x86_64; do
   section "Windows build for $processor in $tree"
   start=$SECONDS
   vanemark_build "$tree" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$processor.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON -DVANEMARK_BUILD_CLI=ON >/dev/null
+    -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON -DVANEMARK_BUILD_CLI=ON -DVANEMARK_BUILD_BENCH=ON >/dev/null
   echo "built in $((SECONDS - start)) s"
 done
 
