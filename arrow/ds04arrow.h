@@ -41,6 +41,20 @@ std::array<tPosition, 8> ArrowOutline(const tPosition& tip, int32_t heading, int
 std::array<tPosition, 8> ArrowOutlineDecimal(const tPosition& tip, long double heading, long double length,
                                              int32_t ellipsoid);
 
+// One leg of the outline: its azimuth in degrees clockwise from true north
+// (not reduced to 0..359) and its distance in metres (negative for a
+// negative length).
+struct tArrowLeg {
+  long double Azimuth = 0;
+  long double Distance = 0;
+};
+
+// The seven legs of the arrow pointing `heading` with length `length`, in
+// the order ArrowOutline's table gives them: exactly the azimuths and
+// distances that ArrowOutlineDecimal hands to the direct geodesic problem.
+// Never throws.
+std::array<tArrowLeg, 7> ArrowLegs(long double heading, long double length);
+
 // A tip that is no position on the globe. what() is the message for the
 // error box (see CheckArrowTip).
 class ERangeError : public std::runtime_error {

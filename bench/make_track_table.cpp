@@ -37,14 +37,12 @@ int main(int argc, char** argv) {
     // The legs of the outline, each from where the one before ended.
     const long double H = std::strtod(text[2], nullptr);
     const long double L = std::strtod(text[3], nullptr);
-    const long double B = H < 180 ? H + 180 : H - 180;
-    const long double azimuths[7] = {B - 30, B + 90, B, B + 90, H, B + 90, H + 30};
-    const long double factors[7] = {0.5L, 0.125L, 0.56L, 0.25L, 0.56L, 0.125L, 0.5L};
+    const auto legs = ArrowLegs(H, L);
     const auto points =
         ArrowOutlineDecimal({std::strtod(text[0], nullptr), std::strtod(text[1], nullptr)}, H, L, 0);
-    for (int leg = 0; leg < 7; ++leg) {
-      std::fprintf(problems, "%.10Lf %.10Lf %.6Lf %.6Lf\n", points[leg].Lat, points[leg].Lon, azimuths[leg],
-                   L * factors[leg]);
+    for (size_t leg = 0; leg < legs.size(); ++leg) {
+      std::fprintf(problems, "%.10Lf %.10Lf %.6Lf %.6Lf\n", points[leg].Lat, points[leg].Lon,
+                   legs[leg].Azimuth, legs[leg].Distance);
     }
   }
   const bool ok = std::fclose(table) == 0 && std::fclose(problems) == 0;

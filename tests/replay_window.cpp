@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "forms/forms.h"
 
@@ -29,8 +30,8 @@ using namespace vanemark;
 
 namespace {
 
-void Print(const tReply& reply) {
-  for (const tMessage& message : reply.Messages) {
+void Print(const std::vector<tMessage>& messages) {
+  for (const tMessage& message : messages) {
     std::printf("%s: %s\n", BoxCaption(message.Kind), message.Text.c_str());
   }
 }
@@ -61,8 +62,7 @@ int main(int argc, char** argv) {
       state.TrackDir = view.TrackDir;
       state.TrackFileName = view.TrackFileName;
       state.AutoLoad = view.AutoLoad;
-      for (const tMessage& message : view.Messages)
-        std::printf("%s: %s\n", BoxCaption(message.Kind), message.Text.c_str());
+      Print(view.Messages);
     } else if (event == "form") {
       state.ItemIndex = std::stoi(text);
       const tReply reply = logic.FormSelected(state.ItemIndex);
@@ -70,11 +70,11 @@ int main(int argc, char** argv) {
         state.Latitude = reply.Boxes->LatitudeText;
         state.Longitude = reply.Boxes->LongitudeText;
       }
-      Print(reply);
+      Print(reply.Messages);
     } else if (event == "latitude" || event == "longitude") {
       const bool latitude = event == "latitude";
       (latitude ? state.Latitude : state.Longitude) = text;
-      Print(logic.PositionLeft(latitude ? tControl::MaskEdit1 : tControl::MaskEdit2, text, true));
+      Print(logic.PositionLeft(latitude ? tControl::MaskEdit1 : tControl::MaskEdit2, text, true).Messages);
     } else if (event == "heading") {
       state.Heading = std::to_string(logic.HeadingLeft(text));
     } else if (event == "length") {
@@ -89,9 +89,9 @@ int main(int argc, char** argv) {
       state.AutoLoad = text == "1";
       logic.AutoLoadClicked(state.AutoLoad);
     } else if (event == "create") {
-      Print(logic.Create(state, [](const std::string&) { return true; }));
+      Print(logic.Create(state, [](const std::string&) { return true; }).Messages);
     } else if (event == "close") {
-      Print(logic.Close(state));
+      Print(logic.Close(state).Messages);
     } else if (!event.empty()) {
       std::fprintf(stderr, "replay_window: unknown event \"%s\"\n", event.c_str());
       return 2;

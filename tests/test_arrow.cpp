@@ -37,6 +37,30 @@ std::string Six(long double value) {
   return a < 0 ? a + 360 : a;
 }
 
+// Each leg's share of the arrow's length, from the tip round to the tip.
+const long double kLegFactors[7] = {0.5L, 0.125L, 0.56L, 0.25L, 0.56L, 0.125L, 0.5L};
+
+#ifdef VANEMARK_ORACLE
+// One leg of an outline as an exact inverse solver measures it back: its
+// length in metres and the azimuth it leaves at.
+struct MeasuredLeg {
+  double length = 0;
+  double azimuth = 0;
+};
+
+std::array<MeasuredLeg, 7> MeasureLegs(const std::array<tPosition, 8>& p) {
+  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
+  std::array<MeasuredLeg, 7> legs;
+  for (size_t leg = 0; leg < legs.size(); ++leg) {
+    double azi2 = 0;
+    wgs84.Inverse(static_cast<double>(p[leg].Lat), static_cast<double>(p[leg].Lon),
+                  static_cast<double>(p[leg + 1].Lat), static_cast<double>(p[leg + 1].Lon), legs[leg].length,
+                  legs[leg].azimuth, azi2);
+  }
+  return legs;
+}
+#endif
+
 // ---------------------------------------------------------------------------
 // Outline
 
@@ -59,7 +83,6 @@ TEST(ArrowOutline, PublishedPointsForHeadingZero) {
 // Each leg measured back with an exact inverse solver: its length and the
 // azimuth it leaves at, for the headings where the back bearing wraps.
 TEST(ArrowOutline, LegsRunAtTheirAzimuthsAndLengths) {
-  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
   struct Case {
     const char* name;
     int32_t heading;
@@ -72,18 +95,14 @@ TEST(ArrowOutline, LegsRunAtTheirAzimuthsAndLengths) {
       {"heading -5 is 355", -5, {145, 265, 175, 265, 355, 265, 25}},
       {"heading 400 is 40", 400, {190, 310, 220, 310, 40, 310, 70}},
   };
-  const double factors[7] = {0.5, 0.125, 0.56, 0.25, 0.56, 0.125, 0.5};
   for (const Case& c : cases) {
     for (int32_t length : {1, 1000}) {
       SCOPED_TRACE(std::string(c.name) + ", length " + std::to_string(length));
-      const auto p = ArrowOutline({-33.9L, 18.4L}, c.heading, length, 0);
+      const auto legs = MeasureLegs(ArrowOutline({-33.9L, 18.4L}, c.heading, length, 0));
       for (int leg = 0; leg < 7; ++leg) {
-        double s = 0, azi1 = 0, azi2 = 0;
-        wgs84.Inverse(static_cast<double>(p[leg].Lat), static_cast<double>(p[leg].Lon),
-                      static_cast<double>(p[leg + 1].Lat), static_cast<double>(p[leg + 1].Lon), s, azi1,
-                      azi2);
-        EXPECT_NEAR(s, factors[leg] * length, 1e-6) << "leg " << leg + 1;
-        const double turn = std::remainder(Wrap360(azi1) - Wrap360(c.azimuths[leg]), 360.0);
+        EXPECT_NEAR(legs[leg].length, static_cast<double>(kLegFactors[leg]) * length, 1e-6)
+            << "leg " << leg + 1;
+        const double turn = std::remainder(Wrap360(legs[leg].azimuth) - Wrap360(c.azimuths[leg]), 360.0);
         // Positions held as doubles blur a 12 cm leg's direction by ~1e-6 deg.
         EXPECT_NEAR(turn, 0, 1e-5) << "leg " << leg + 1;
       }
@@ -147,14 +166,13 @@ TEST(ArrowOutline, WholeNumbersRunTheLegsOfIntegerAzimuths) {
     const int64_t H = c.heading;
     const int64_t B = H < 180 ? H + 180 : H - 180;
     const int64_t azimuths[7] = {B - 30, B + 90, B, B + 90, H, B + 90, H + 30};
-    const long double factors[7] = {0.5L, 0.125L, 0.56L, 0.25L, 0.56L, 0.125L, 0.5L};
     std::array<tPosition, 8> legs;
     legs[0] = {-33.9L, 18.4L};
     for (int i = 0; i < 7; ++i) {
       tDirect direct;
       direct.StartPos = legs[i];
       direct.Azimuth = static_cast<long double>(azimuths[i]);
-      direct.Distance = static_cast<long double>(c.length) * factors[i];
+      direct.Distance = static_cast<long double>(c.length) * kLegFactors[i];
       VincentyDirect(direct);
       legs[i + 1] = direct.EndPos;
     }
@@ -173,18 +191,13 @@ TEST(ArrowOutline, WholeNumbersRunTheLegsOfIntegerAzimuths) {
 // The shaft's left side runs along the heading, decimals and all, and
 // every leg keeps its share of a length with decimals.
 TEST(ArrowOutlineDecimal, DecimalsReachTheLegs) {
-  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
-  const double factors[7] = {0.5, 0.125, 0.56, 0.25, 0.56, 0.125, 0.5};
   for (const long double heading : {45.25L, 359.75L, 180.5L}) {
-    const auto p = ArrowOutlineDecimal({-33.9L, 18.4L}, heading, 1234.5L, 0);
+    const auto legs = MeasureLegs(ArrowOutlineDecimal({-33.9L, 18.4L}, heading, 1234.5L, 0));
     for (int leg = 0; leg < 7; ++leg) {
-      double s = 0, azi1 = 0, azi2 = 0;
-      wgs84.Inverse(static_cast<double>(p[leg].Lat), static_cast<double>(p[leg].Lon),
-                    static_cast<double>(p[leg + 1].Lat), static_cast<double>(p[leg + 1].Lon), s, azi1, azi2);
-      EXPECT_NEAR(s, factors[leg] * 1234.5, 1e-6)
+      EXPECT_NEAR(legs[leg].length, static_cast<double>(kLegFactors[leg]) * 1234.5, 1e-6)
           << "heading " << static_cast<double>(heading) << " leg " << leg + 1;
       if (leg == 4) {
-        EXPECT_NEAR(std::remainder(azi1 - static_cast<double>(heading), 360.0), 0, 1e-6)
+        EXPECT_NEAR(std::remainder(legs[leg].azimuth - static_cast<double>(heading), 360.0), 0, 1e-6)
             << static_cast<double>(heading);
       }
     }

@@ -320,13 +320,6 @@ class TrackTool : public TempFolderTest {
   std::string Path(const char* name) { return (dir_ / name).string(); }
 
   void WriteTable(const char* name, const std::string& rows) { WriteFileAtomically(dir_ / name, rows); }
-
-  std::vector<std::string> Files() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 };
 
 // The README's example, and the same arrow given in other words: the file
@@ -504,11 +497,11 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
                 ":10: column position: The arrow's tip latitude must lie between -90 and 90 degrees\n" +
                 "vanemark-track: " + csv + ": 5 bad rows; nothing is written\n");
   EXPECT_EQ(ReadFile(dir_ / "a.geojson"), "earlier");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"a.geojson", "rows.csv"}));
+  EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"a.geojson", "rows.csv"}));
 
   const tResult none = Run({"--csv", Path("rows.csv"), "-o", Path("arrow-{n}.plt")});
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"a.geojson", "rows.csv"}));
+  EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"a.geojson", "rows.csv"}));
 }
 
 TEST_F(TrackTool, TableToTrackFiles) {
@@ -517,8 +510,8 @@ TEST_F(TrackTool, TableToTrackFiles) {
   const tResult r = Run({"--csv", Path("rows.csv"), "-o", Path("{n} {name}.plt")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "vanemark-track: an OziExplorer track file takes whole degrees: headings were rounded\n");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"1 Wind 1.plt", "2 Wind, 2.plt",
-                                               "3 Arrow pointing 180\u00B0.plt", "rows.csv"}));
+  EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"1 Wind 1.plt", "2 Wind, 2.plt",
+                                                           "3 Arrow pointing 180\u00B0.plt", "rows.csv"}));
   EXPECT_NE(ReadFile(dir_ / "2 Wind, 2.plt").find("0,1,255,Wind| 2"), std::string::npos);
 
   // Without {n} or {name} every row would overwrite the one before.
@@ -548,7 +541,7 @@ TEST_F(TrackTool, TrackFileThatCannotBeWrittenStopsTheBatch) {
                 Path("2.plt") +
                 "\": Is a directory\n"
                 "vanemark-track: 1 of 3 track files were written, and stay; the other 2 were not\n");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"1.plt", "2.plt", "rows.csv"}));
+  EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"1.plt", "2.plt", "rows.csv"}));
 }
 
 #ifndef _WIN32

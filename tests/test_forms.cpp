@@ -2,8 +2,6 @@
 // the texts the controls hold, answers compared whole.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "fake_ozi.h"
 #include "forms/forms.h"
 #include "support/fixtures.h"
@@ -17,12 +15,6 @@ const std::string kDeg = "\xB0";
 
 tMessage Err(const std::string& text) { return {tBox::Error, text}; }
 tMessage Info(const std::string& text) { return {tBox::Information, text}; }
-
-void WriteRecord(const fs::path& folder, const tConfig& config, size_t bytes = kConfigSize) {
-  const auto record = EncodeConfig(config);
-  std::ofstream(folder / kSettingsFileName, std::ios::binary)
-      .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(bytes));
-}
 
 // ---------------------------------------------------------------------------
 // Small readers the controls share
@@ -189,7 +181,7 @@ TEST_F(MainMenuLogic, StartShowsTheStoredEntries) {
     stored.TrackDir = "/maps";
     stored.TrackFileName = "a.plt";
     stored.AutoLoad = 1;
-    WriteRecord(dir_, stored);
+    WriteSettingsRecord(dir_, stored);
     ozi_ = FakeOziApi{};
     ozi_.found = true;
     Started();
@@ -208,7 +200,7 @@ TEST_F(MainMenuLogic, StartShowsTheStoredEntries) {
   // complaint.
   tConfig dmm;
   dmm.LatLonFormat = 1;
-  WriteRecord(dir_, dmm);
+  WriteSettingsRecord(dir_, dmm);
   Started();
   EXPECT_TRUE(logic_->PositionLeft(tControl::MaskEdit1, view_.Boxes.LatitudeText, false).Messages.empty());
   EXPECT_TRUE(logic_->PositionLeft(tControl::MaskEdit2, view_.Boxes.LongitudeText, false).Messages.empty());
@@ -217,7 +209,7 @@ TEST_F(MainMenuLogic, StartShowsTheStoredEntries) {
 TEST_F(MainMenuLogic, ShortSettingsFileIsReportedBeforeTheWarning) {
   tConfig stored;
   stored.TrackDir = "/maps";
-  WriteRecord(dir_, stored, 200);
+  WriteSettingsRecord(dir_, stored, 200);
   Started();
   ASSERT_EQ(view_.Messages.size(), 2u);
   EXPECT_EQ(view_.Messages[0].Kind, tBox::Error);

@@ -6,7 +6,6 @@
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -22,12 +21,6 @@ namespace {
 
 QString L1(const char* latin1) { return QString::fromLatin1(latin1); }
 std::string S(const QString& text) { return text.toLatin1().toStdString(); }
-
-void WriteConfig(const fs::path& folder, const tConfig& config, size_t bytes = kConfigSize) {
-  const auto record = EncodeConfig(config);
-  std::ofstream(folder / kSettingsFileName, std::ios::binary)
-      .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(bytes));
-}
 
 }  // namespace
 
@@ -179,7 +172,7 @@ class TestMainMenu : public QObject {
     c.TrackDir = "/maps";
     c.TrackFileName = "a.plt";
     c.AutoLoad = 1;
-    WriteConfig(folder_, c);
+    WriteSettingsRecord(folder_, c);
     ozi_.found = true;
     TfrmMainMenu& w = Start();
     QCOMPARE(w.ItemIndex(), 1);
@@ -374,7 +367,7 @@ class TestMainMenu : public QObject {
     c.TrackDir = odd;
     c.TrackFileName = "a.plt";
     c.ArrowLength = 100;
-    WriteConfig(folder_, c);
+    WriteSettingsRecord(folder_, c);
     TfrmMainMenu& w = Start();
     TypePosition("3390000S", "01840000E");
     FocusTo(w.edtTrackfileDir);

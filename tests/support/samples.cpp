@@ -31,6 +31,13 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+void WriteSettingsRecord(const std::filesystem::path& folder, const tConfig& config, size_t bytes) {
+  const auto record = EncodeConfig(config);
+  std::ofstream(folder / kSettingsFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(record.data()),
+             static_cast<std::streamsize>(std::min(bytes, record.size())));
+}
+
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   std::error_code error;

@@ -26,6 +26,11 @@ std::string ReadFile(const std::filesystem::path& path);
 // program's safe writer).
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// Creates or replaces the settings file in `folder` with `config`'s record,
+// or with just its first `bytes` bytes (at most the whole record), plainly.
+void WriteSettingsRecord(const std::filesystem::path& folder, const tConfig& config,
+                         size_t bytes = kConfigSize);
+
 // The names in `folder`, sorted.
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 

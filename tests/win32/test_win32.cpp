@@ -5,8 +5,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
@@ -66,8 +64,7 @@ class AnsiPaths : public TempFolderTest {
 TEST_F(AnsiPaths, SettingsKeepTheProgramFolderInTheCodePage) {
   tConfig config;
   SaveSettings(config, folder_, [](const std::string& message) { ADD_FAILURE() << message; });
-  std::ifstream file(folder_ / kSettingsFileName, std::ios::binary);
-  const std::string record{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string record = ReadFile(folder_ / kSettingsFileName);
   ASSERT_EQ(record.size(), kConfigSize);
   const std::string expected = FolderText() + "\\";
   EXPECT_EQ(static_cast<unsigned char>(record[0]), expected.size());
