@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arrow/ds04arrow.h"
+#include "forms/forms.h"
 
 namespace vanemark {
 
@@ -91,25 +92,25 @@ bool TrailingLetter(const std::string& token) {
   return IsHemisphere(token.back()) && (token.size() == 1 || !IsLetter(token[token.size() - 2]));
 }
 
-// The window's text forms, as masks: 9 a digit, H the hemisphere letter,
-// ° the degree sign (byte 0xB0 after the clean-up).
-struct WindowForm {
-  const char* latitude;
-  const char* longitude;
-  double (*parse)(const std::string&);
-};
-const WindowForm kWindowForms[] = {
-    {"99.99999\xB0 H", "999.99999\xB0 H", ParseDD},
-    {"99\xB0 99.99999' H", "999\xB0 99.99999' H", ParseDMM},
-    {"99\xB0 99' 99.999\" H", "999\xB0 99' 99.999\" H", ParseDMS},
-};
-
-bool Fits(std::string_view text, std::string_view mask, std::string_view letters) {
-  if (text.size() != mask.size()) return false;
-  for (size_t i = 0; i < mask.size(); ++i) {
-    const bool ok = mask[i] == '9'   ? IsDigit(text[i])
-                    : mask[i] == 'H' ? letters.find(text[i]) != std::string_view::npos
-                                     : text[i] == mask[i];
+// True when `text` fills `mask` exactly: a digit in every digit position,
+// one of `letters` in the letter position, the mask's own character in every
+// fixed one.
+bool Fits(std::string_view text, const tEditMask& mask, std::string_view letters) {
+  if (text.size() != mask.Size()) return false;
+  const std::string fixed = mask.Blank();
+  for (size_t i = 0; i < mask.Size(); ++i) {
+    bool ok = false;
+    switch (mask.SlotAt(i)) {
+      case tEditMask::tSlot::Digit:
+        ok = IsDigit(text[i]);
+        break;
+      case tEditMask::tSlot::Letter:
+        ok = letters.find(text[i]) != std::string_view::npos;
+        break;
+      case tEditMask::tSlot::Fixed:
+        ok = text[i] == fixed[i];
+        break;
+    }
     if (!ok) return false;
   }
   return true;
@@ -120,12 +121,30 @@ std::string OneByteDegrees(std::string text) {
   return text;
 }
 
-// The latitude and longitude of a text in one of the window's forms, by
-// the window's readers.
+// The window's text forms: their masks, built once (a batch reads millions
+// of coordinates), and their readers.
+struct WindowForm {
+  tEditMask latitude;
+  tEditMask longitude;
+  double (*parse)(const std::string&);
+};
+const std::vector<WindowForm>& WindowForms() {
+  static const std::vector<WindowForm> forms = [] {
+    std::vector<WindowForm> built;
+    for (const tTextForm& form : TextForms()) {
+      built.push_back({tEditMask(form.LatitudeMask), tEditMask(form.LongitudeMask), form.Parse});
+    }
+    return built;
+  }();
+  return forms;
+}
+
+// The latitude and longitude of a text in one of the window's forms (the
+// degree sign is byte 0xB0 there), by the window's readers.
 bool WindowPosition(const std::string& cleaned, tPosition& position) {
   const std::string text = OneByteDegrees(cleaned);
-  for (const WindowForm& form : kWindowForms) {
-    const size_t latSize = std::string_view(form.latitude).size();
+  for (const WindowForm& form : WindowForms()) {
+    const size_t latSize = form.latitude.Size();
     if (text.size() <= latSize || !Fits(std::string_view(text).substr(0, latSize), form.latitude, "NS"))
       continue;
     size_t lonStart = text.find_first_not_of(" ,;", latSize);
@@ -140,9 +159,9 @@ bool WindowPosition(const std::string& cleaned, tPosition& position) {
 
 bool WindowCoordinate(const std::string& cleaned, const char* letters, long double& value) {
   const std::string text = OneByteDegrees(cleaned);
-  for (const WindowForm& form : kWindowForms) {
-    const char* mask = std::string_view(letters) == "NS" ? form.latitude : form.longitude;
-    if (Fits(text, mask, letters)) {
+  const bool latitude = std::string_view(letters) == "NS";
+  for (const WindowForm& form : WindowForms()) {
+    if (Fits(text, latitude ? form.latitude : form.longitude, letters)) {
       value = form.parse(text);
       return true;
     }
