@@ -704,6 +704,10 @@ std::string DecimalText(ld value, int decimals) {
   return out;
 }
 
+std::string ArrowName(ld heading) {
+  return "Arrow pointing " + DecimalText(heading, kHeadingDecimals) + "\u00B0";
+}
+
 std::string Windows1252ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);

@@ -181,18 +181,13 @@ ld ReduceHeading(ld heading) {
   return h == 360 ? 0 : h;
 }
 
-std::string DefaultName(ld heading) { return "Arrow pointing " + DecimalText(heading, 6) + "\u00B0"; }
-
 // The track file's record: whole degrees and metres, a Windows-1252 name.
 tArrowTrack OziTrack(const tArrowFeature& arrow, bool nameGiven) {
   const auto heading = static_cast<int32_t>(std::llround(arrow.Heading) % 360);
   return {.Tip = arrow.Tip,
           .Length = static_cast<int32_t>(std::llround(arrow.Length)),
           .Heading = heading,
-          .Ellipsoid = 0,
-          .FillStyle = 0,
-          .Colour = 255,
-          .Description = Utf8ToWindows1252(nameGiven ? arrow.Name : DefaultName(heading))};
+          .Description = Utf8ToWindows1252(nameGiven ? arrow.Name : ArrowName(heading))};
 }
 
 // A length for an OziExplorer track file, which takes whole metres.
@@ -271,7 +266,7 @@ int RunOne(const tOptions& options, const tToolStreams& streams) {
       ReduceHeading(ParseOption("heading", ParseHeading, *options.heading) + (options.from ? 180 : 0));
   arrow.Length =
       ParseOption("length", format == tTrackFormat::Ozi ? ParseTrackLength : ParseLength, *options.length);
-  arrow.Name = options.name ? *options.name : DefaultName(arrow.Heading);
+  arrow.Name = options.name ? *options.name : ArrowName(arrow.Heading);
 
   if (format == tTrackFormat::Ozi) {
     const tArrowTrack track = OziTrack(arrow, options.name.has_value());
@@ -454,7 +449,7 @@ TTable::tRead TTable::Next(tRow& row, std::string& error) {
   arrow.Length = parse(kLength, trackFiles_ ? ParseTrackLength : ParseLength, cell(kLength, options_.length));
   const std::string name = cell(kName, options_.name);
   row.named = !name.empty();
-  arrow.Name = row.named ? AnyTextToUtf8(name) : DefaultName(arrow.Heading);
+  arrow.Name = row.named ? AnyTextToUtf8(name) : ArrowName(arrow.Heading);
   return error.empty() ? kGood : kBad;
 }
 
@@ -540,7 +535,7 @@ struct tTrackOfRow {
 tTrackOfRow TrackOfRow(const tRow& row, const std::string& pattern) {
   tTrackOfRow result{OziTrack(row.arrow, row.named), {}};
   result.target = ReplaceAll(ReplaceAll(pattern, "{n}", std::to_string(row.number)), "{name}",
-                             SafeFileName(row.named ? row.arrow.Name : DefaultName(result.track.Heading)));
+                             SafeFileName(row.named ? row.arrow.Name : ArrowName(result.track.Heading)));
   return result;
 }
 
