@@ -6,19 +6,14 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "common/text.h"
+
 namespace vanemark {
 
 namespace {
 
 using ld = long double;
 namespace chrono = std::chrono;
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // ---------------------------------------------------------------------------
 // Texts

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "arrow/ds04arrow.h"
+#include "common/text.h"
 #include "forms/forms.h"
 
 namespace vanemark {
@@ -22,19 +24,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsHemisphere(char c) { return std::string_view("NSEWnsew").find(c) != std::string_view::npos; }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Blanks of every kind become one kind, and none at either end. (DMS drops
 // Unicode spaces inside a number, which would make "33 54" 3354.)
 std::string Clean(std::string text) {
   for (const char* space : {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89", "\xE2\x80\x87", "\xE2\x80\x8A"}) {
-    ReplaceAll(text, space, " ");
+    text = ReplaceAll(std::move(text), space, " ");
   }
   for (char& c : text) {
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
@@ -116,10 +112,7 @@ bool Fits(std::string_view text, const tEditMask& mask, std::string_view letters
   return true;
 }
 
-std::string OneByteDegrees(std::string text) {
-  ReplaceAll(text, "\xC2\xB0", "\xB0");
-  return text;
-}
+std::string OneByteDegrees(const std::string& text) { return ReplaceAll(text, "\xC2\xB0", "\xB0"); }
 
 // The window's text forms: their masks, built once (a batch reads millions
 // of coordinates), and their readers.
@@ -315,8 +308,7 @@ tPosition ParsePosition(const std::string& original) {
   // blank or a semicolon is there to separate latitude and longitude.
   const bool decimalCommas =
       text.find('.') == std::string::npos && text.find_first_of(" ;") != std::string::npos;
-  std::string separated = decimalCommas ? DecimalCommas(text) : text;
-  ReplaceAll(separated, ",", ";");
+  const std::string separated = ReplaceAll(decimalCommas ? DecimalCommas(text) : text, ",", ";");
   std::vector<std::string> groups;
   for (const std::string& part : SplitAt(separated, ';')) {
     const std::string group = Clean(part);
@@ -403,10 +395,7 @@ long double ParseLength(const std::string& original) {
   if (!PlainNumber(text.substr(0, numberEnd), number)) {
     throw EInputError(Quoted(original) + " is not a length: it has no number");
   }
-  std::string unit = Clean(text.substr(numberEnd));
-  for (char& c : unit) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string unit = LowerAscii(Clean(text.substr(numberEnd)));
   struct Unit {
     const char* name;
     long double metres;

@@ -11,12 +11,14 @@
 #include <stdexcept>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "arrow/ds04arrow.h"
 #include "arrow/formats.h"
 #include "cli/csv.h"
 #include "cli/position.h"
 #include "common/fileio.h"
+#include "common/text.h"
 #include "common/version.h"
 
 #ifdef _WIN32
@@ -225,13 +227,6 @@ std::string SafeFileName(const std::string& name) {
   return safe.substr(begin, safe.find_last_not_of(" .") - begin + 1);
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 std::FILE* OpenForReading(const fs::path& path) {
 #ifdef _WIN32
   return _wfopen(path.c_str(), L"rb");
@@ -377,8 +372,9 @@ TTable::TTable(std::FILE* in, const std::string& shownName, const tOptions& opti
   for (size_t i = 0; i < header_.size(); ++i) {
     std::string name;
     for (const char c : header_[i]) {
-      if (c != ' ' && c != '\t') name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      if (c != ' ' && c != '\t') name += c;
     }
+    name = LowerAscii(std::move(name));
     for (int k = 0; k < kColumns; ++k) {
       for (const std::string& known : kNames[static_cast<size_t>(k)]) {
         if (name != known) continue;

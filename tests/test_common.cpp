@@ -159,6 +159,31 @@ TEST(TrimControls, TakesBlanksAndControlsFromBothEnds) {
   EXPECT_EQ(TrimControls("\xB0"), "\xB0");
 }
 
+TEST(LowerAscii, OnlyAsciiCapitalsChange) {
+  EXPECT_EQ(LowerAscii("Arrow.KML"), "arrow.kml");
+  EXPECT_EQ(LowerAscii("AZ@[`az{"), "az@[`az{");
+  // Windows-1252 and UTF-8 capitals are bytes like any other.
+  EXPECT_EQ(LowerAscii("\xC4\xC3\x84\xB0"), "\xC4\xC3\x84\xB0");
+}
+
+TEST(ReplaceAll, EveryPlaceOnceLeftToRight) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* replaced;
+  } cases[] = {
+      {"arrow-{n}-{n}.plt", "{n}", "7", "arrow-7-7.plt"},
+      {"a.b", ".", "..", "a..b"},  // what is put in is not searched again
+      {"aaa", "aa", "b", "ba"},
+      {"33\xC2\xB0 54'", "\xC2\xB0", "\xB0", "33\xB0 54'"},
+      {"a,b", ",", "", "ab"},
+      {"abc", "", "x", "abc"},
+      {"", "a", "b", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.replaced) << c.text;
+}
+
 // ---------------------------------------------------------------------------
 // The safe write
 
