@@ -657,9 +657,8 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
     const bool sameFolder = written > 0 && target.parent_path() == folder;
     folder = target.parent_path();
     try {
-      TReplacingFile out(target, sameFolder ? TReplacingFile::tStale::Leave : TReplacingFile::tStale::Remove);
-      out.Write(ArrowTrackText(file.track, LocalNow));
-      out.Commit();
+      WriteFileAtomically(target, ArrowTrackText(file.track, LocalNow),
+                          sameFolder ? TReplacingFile::tStale::Leave : TReplacingFile::tStale::Remove);
     } catch (const EInOutError& e) {
       say(e.what());
       return kExitNotWritten;

@@ -628,6 +628,8 @@ TEST_F(SafeWrite, StaleTemporariesAreRemovedAtTheNextWrite) {
   TReplacingFile later(dir_ / "b.plt", TReplacingFile::tStale::Leave);
   later.Commit();
   EXPECT_TRUE(fs::exists(dir_ / stale));
+  WriteFileAtomically(dir_ / "c.plt", "later", TReplacingFile::tStale::Leave);
+  EXPECT_TRUE(fs::exists(dir_ / stale));
   WriteFileAtomically(dir_ / "a.plt", "new");
 #ifdef _WIN32
   CloseHandle(writer);
@@ -638,6 +640,7 @@ TEST_F(SafeWrite, StaleTemporariesAreRemovedAtTheNextWrite) {
   expected.push_back(held);
   expected.push_back("a.plt");
   expected.push_back("b.plt");
+  expected.push_back("c.plt");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FolderEntries(dir_), expected);
 }
