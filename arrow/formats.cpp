@@ -6,19 +6,14 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "common/text.h"
+
 namespace vanemark {
 
 namespace {
 
 using ld = long double;
 namespace chrono = std::chrono;
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // ---------------------------------------------------------------------------
 // Texts
@@ -125,9 +120,10 @@ void AppendXml(std::string& out, const std::string& text) {
   }
 }
 
+const char kHexDigits[] = "0123456789abcdef";
+
 // A JSON string, quotes included; `text` is UTF-8.
 void AppendJsonString(std::string& out, const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
   out += '"';
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
@@ -156,8 +152,8 @@ void AppendJsonString(std::string& out, const std::string& text) {
       default:
         if (c < 0x20) {
           out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
+          out += kHexDigits[c >> 4];
+          out += kHexDigits[c & 15];
         } else {
           out += ch;
         }
@@ -231,8 +227,6 @@ Rgb RgbOf(int32_t colour) {
   const auto c = static_cast<uint32_t>(colour);
   return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
 }
-
-const char kHexDigits[] = "0123456789abcdef";
 
 // `prefix`, then the three bytes in two hexadecimal digits each.
 std::string HexColour(const char* prefix, int first, int second, int third) {
@@ -684,16 +678,16 @@ std::string ArrowDocumentText(tTrackFormat format, const tArrowStyle& style, con
 }
 
 void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::filesystem::path& path) {
-  const tArrowFeature feature{.Tip = arrow.Tip,
-                              .Heading = static_cast<ld>(arrow.Heading),
-                              .Length = static_cast<ld>(arrow.Length),
-                              .Ellipsoid = arrow.Ellipsoid,
-                              .Name = Windows1252ToUtf8(arrow.Description)};
   if (format == tTrackFormat::Ozi) {
     WriteArrowTrack(arrow.Tip, arrow.Length, arrow.Heading, arrow.Ellipsoid, arrow.FillStyle, arrow.Colour,
                     arrow.Description, path);
     return;
   }
+  const tArrowFeature feature{.Tip = arrow.Tip,
+                              .Heading = static_cast<ld>(arrow.Heading),
+                              .Length = static_cast<ld>(arrow.Length),
+                              .Ellipsoid = arrow.Ellipsoid,
+                              .Name = Windows1252ToUtf8(arrow.Description)};
   const tArrowStyle style{.Colour = arrow.Colour, .Filled = arrow.FillStyle == 0};
   WriteFileAtomically(path, ArrowDocumentText(format, style, feature, chrono::system_clock::now()));
 }
@@ -702,6 +696,10 @@ std::string DecimalText(ld value, int decimals) {
   std::string out;
   AppendDecimal(out, value, decimals);
   return out;
+}
+
+std::string ArrowName(ld heading) {
+  return "Arrow pointing " + DecimalText(heading, kHeadingDecimals) + "\u00B0";
 }
 
 std::string Windows1252ToUtf8(const std::string& text) {

@@ -171,6 +171,12 @@ std::string ArrowDocumentText(tTrackFormat format, const tArrowStyle& style, con
 // the file system fails.
 void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::filesystem::path& path);
 
+// The name an arrow has when it is given none, in UTF-8: "Arrow pointing "
+// with the heading (at most 6 decimals, as DecimalText writes it) and the
+// degree sign. ArrowName(45) is "Arrow pointing 45°", ArrowName(45.5)
+// "Arrow pointing 45.5°".
+std::string ArrowName(long double heading);
+
 // `value` with at most `decimals` decimals, trailing zeros dropped, the full
 // stop whatever the locale, never "-0": DecimalText(-33.90000001, 7) is
 // "-33.9", DecimalText(-0.00000001, 7) "0"; "nan", "inf" or "-inf" for a

@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "arrow/ds04arrow.h"
+#include "common/text.h"
+#include "forms/forms.h"
 
 namespace vanemark {
 
@@ -21,19 +24,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsHemisphere(char c) { return std::string_view("NSEWnsew").find(c) != std::string_view::npos; }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Blanks of every kind become one kind, and none at either end. (DMS drops
 // Unicode spaces inside a number, which would make "33 54" 3354.)
 std::string Clean(std::string text) {
   for (const char* space : {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89", "\xE2\x80\x87", "\xE2\x80\x8A"}) {
-    ReplaceAll(text, space, " ");
+    text = ReplaceAll(std::move(text), space, " ");
   }
   for (char& c : text) {
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
@@ -91,41 +88,56 @@ bool TrailingLetter(const std::string& token) {
   return IsHemisphere(token.back()) && (token.size() == 1 || !IsLetter(token[token.size() - 2]));
 }
 
-// The window's text forms, as masks: 9 a digit, H the hemisphere letter,
-// ° the degree sign (byte 0xB0 after the clean-up).
-struct WindowForm {
-  const char* latitude;
-  const char* longitude;
-  double (*parse)(const std::string&);
-};
-const WindowForm kWindowForms[] = {
-    {"99.99999\xB0 H", "999.99999\xB0 H", ParseDD},
-    {"99\xB0 99.99999' H", "999\xB0 99.99999' H", ParseDMM},
-    {"99\xB0 99' 99.999\" H", "999\xB0 99' 99.999\" H", ParseDMS},
-};
-
-bool Fits(std::string_view text, std::string_view mask, std::string_view letters) {
-  if (text.size() != mask.size()) return false;
-  for (size_t i = 0; i < mask.size(); ++i) {
-    const bool ok = mask[i] == '9'   ? IsDigit(text[i])
-                    : mask[i] == 'H' ? letters.find(text[i]) != std::string_view::npos
-                                     : text[i] == mask[i];
+// True when `text` fills `mask` exactly: a digit in every digit position,
+// one of `letters` in the letter position, the mask's own character in every
+// fixed one.
+bool Fits(std::string_view text, const tEditMask& mask, std::string_view letters) {
+  if (text.size() != mask.Size()) return false;
+  const std::string fixed = mask.Blank();
+  for (size_t i = 0; i < mask.Size(); ++i) {
+    bool ok = false;
+    switch (mask.SlotAt(i)) {
+      case tEditMask::tSlot::Digit:
+        ok = IsDigit(text[i]);
+        break;
+      case tEditMask::tSlot::Letter:
+        ok = letters.find(text[i]) != std::string_view::npos;
+        break;
+      case tEditMask::tSlot::Fixed:
+        ok = text[i] == fixed[i];
+        break;
+    }
     if (!ok) return false;
   }
   return true;
 }
 
-std::string OneByteDegrees(std::string text) {
-  ReplaceAll(text, "\xC2\xB0", "\xB0");
-  return text;
+std::string OneByteDegrees(const std::string& text) { return ReplaceAll(text, "\xC2\xB0", "\xB0"); }
+
+// The window's text forms: their masks, built once (a batch reads millions
+// of coordinates), and their readers.
+struct WindowForm {
+  tEditMask latitude;
+  tEditMask longitude;
+  double (*parse)(const std::string&);
+};
+const std::vector<WindowForm>& WindowForms() {
+  static const std::vector<WindowForm> forms = [] {
+    std::vector<WindowForm> built;
+    for (const tTextForm& form : TextForms()) {
+      built.push_back({tEditMask(form.LatitudeMask), tEditMask(form.LongitudeMask), form.Parse});
+    }
+    return built;
+  }();
+  return forms;
 }
 
-// The latitude and longitude of a text in one of the window's forms, by
-// the window's readers.
+// The latitude and longitude of a text in one of the window's forms (the
+// degree sign is byte 0xB0 there), by the window's readers.
 bool WindowPosition(const std::string& cleaned, tPosition& position) {
   const std::string text = OneByteDegrees(cleaned);
-  for (const WindowForm& form : kWindowForms) {
-    const size_t latSize = std::string_view(form.latitude).size();
+  for (const WindowForm& form : WindowForms()) {
+    const size_t latSize = form.latitude.Size();
     if (text.size() <= latSize || !Fits(std::string_view(text).substr(0, latSize), form.latitude, "NS"))
       continue;
     size_t lonStart = text.find_first_not_of(" ,;", latSize);
@@ -140,9 +152,9 @@ bool WindowPosition(const std::string& cleaned, tPosition& position) {
 
 bool WindowCoordinate(const std::string& cleaned, const char* letters, long double& value) {
   const std::string text = OneByteDegrees(cleaned);
-  for (const WindowForm& form : kWindowForms) {
-    const char* mask = std::string_view(letters) == "NS" ? form.latitude : form.longitude;
-    if (Fits(text, mask, letters)) {
+  const bool latitude = std::string_view(letters) == "NS";
+  for (const WindowForm& form : WindowForms()) {
+    if (Fits(text, latitude ? form.latitude : form.longitude, letters)) {
       value = form.parse(text);
       return true;
     }
@@ -296,8 +308,7 @@ tPosition ParsePosition(const std::string& original) {
   // blank or a semicolon is there to separate latitude and longitude.
   const bool decimalCommas =
       text.find('.') == std::string::npos && text.find_first_of(" ;") != std::string::npos;
-  std::string separated = decimalCommas ? DecimalCommas(text) : text;
-  ReplaceAll(separated, ",", ";");
+  const std::string separated = ReplaceAll(decimalCommas ? DecimalCommas(text) : text, ",", ";");
   std::vector<std::string> groups;
   for (const std::string& part : SplitAt(separated, ';')) {
     const std::string group = Clean(part);
@@ -384,10 +395,7 @@ long double ParseLength(const std::string& original) {
   if (!PlainNumber(text.substr(0, numberEnd), number)) {
     throw EInputError(Quoted(original) + " is not a length: it has no number");
   }
-  std::string unit = Clean(text.substr(numberEnd));
-  for (char& c : unit) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string unit = LowerAscii(Clean(text.substr(numberEnd)));
   struct Unit {
     const char* name;
     long double metres;

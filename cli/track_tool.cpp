@@ -11,12 +11,14 @@
 #include <stdexcept>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "arrow/ds04arrow.h"
 #include "arrow/formats.h"
 #include "cli/csv.h"
 #include "cli/position.h"
 #include "common/fileio.h"
+#include "common/text.h"
 #include "common/version.h"
 
 #ifdef _WIN32
@@ -181,18 +183,13 @@ ld ReduceHeading(ld heading) {
   return h == 360 ? 0 : h;
 }
 
-std::string DefaultName(ld heading) { return "Arrow pointing " + DecimalText(heading, 6) + "\u00B0"; }
-
 // The track file's record: whole degrees and metres, a Windows-1252 name.
 tArrowTrack OziTrack(const tArrowFeature& arrow, bool nameGiven) {
   const auto heading = static_cast<int32_t>(std::llround(arrow.Heading) % 360);
   return {.Tip = arrow.Tip,
           .Length = static_cast<int32_t>(std::llround(arrow.Length)),
           .Heading = heading,
-          .Ellipsoid = 0,
-          .FillStyle = 0,
-          .Colour = 255,
-          .Description = Utf8ToWindows1252(nameGiven ? arrow.Name : DefaultName(heading))};
+          .Description = Utf8ToWindows1252(nameGiven ? arrow.Name : ArrowName(heading))};
 }
 
 // A length for an OziExplorer track file, which takes whole metres.
@@ -230,13 +227,6 @@ std::string SafeFileName(const std::string& name) {
   return safe.substr(begin, safe.find_last_not_of(" .") - begin + 1);
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 std::FILE* OpenForReading(const fs::path& path) {
 #ifdef _WIN32
   return _wfopen(path.c_str(), L"rb");
@@ -271,7 +261,7 @@ int RunOne(const tOptions& options, const tToolStreams& streams) {
       ReduceHeading(ParseOption("heading", ParseHeading, *options.heading) + (options.from ? 180 : 0));
   arrow.Length =
       ParseOption("length", format == tTrackFormat::Ozi ? ParseTrackLength : ParseLength, *options.length);
-  arrow.Name = options.name ? *options.name : DefaultName(arrow.Heading);
+  arrow.Name = options.name ? *options.name : ArrowName(arrow.Heading);
 
   if (format == tTrackFormat::Ozi) {
     const tArrowTrack track = OziTrack(arrow, options.name.has_value());
@@ -382,8 +372,9 @@ TTable::TTable(std::FILE* in, const std::string& shownName, const tOptions& opti
   for (size_t i = 0; i < header_.size(); ++i) {
     std::string name;
     for (const char c : header_[i]) {
-      if (c != ' ' && c != '\t') name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      if (c != ' ' && c != '\t') name += c;
     }
+    name = LowerAscii(std::move(name));
     for (int k = 0; k < kColumns; ++k) {
       for (const std::string& known : kNames[static_cast<size_t>(k)]) {
         if (name != known) continue;
@@ -454,7 +445,7 @@ TTable::tRead TTable::Next(tRow& row, std::string& error) {
   arrow.Length = parse(kLength, trackFiles_ ? ParseTrackLength : ParseLength, cell(kLength, options_.length));
   const std::string name = cell(kName, options_.name);
   row.named = !name.empty();
-  arrow.Name = row.named ? AnyTextToUtf8(name) : DefaultName(arrow.Heading);
+  arrow.Name = row.named ? AnyTextToUtf8(name) : ArrowName(arrow.Heading);
   return error.empty() ? kGood : kBad;
 }
 
@@ -540,7 +531,7 @@ struct tTrackOfRow {
 tTrackOfRow TrackOfRow(const tRow& row, const std::string& pattern) {
   tTrackOfRow result{OziTrack(row.arrow, row.named), {}};
   result.target = ReplaceAll(ReplaceAll(pattern, "{n}", std::to_string(row.number)), "{name}",
-                             SafeFileName(row.named ? row.arrow.Name : DefaultName(result.track.Heading)));
+                             SafeFileName(row.named ? row.arrow.Name : ArrowName(result.track.Heading)));
   return result;
 }
 
@@ -666,9 +657,8 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
     const bool sameFolder = written > 0 && target.parent_path() == folder;
     folder = target.parent_path();
     try {
-      TReplacingFile out(target, sameFolder ? TReplacingFile::tStale::Leave : TReplacingFile::tStale::Remove);
-      out.Write(ArrowTrackText(file.track, LocalNow));
-      out.Commit();
+      WriteFileAtomically(target, ArrowTrackText(file.track, LocalNow),
+                          sameFolder ? TReplacingFile::tStale::Leave : TReplacingFile::tStale::Remove);
     } catch (const EInOutError& e) {
       say(e.what());
       return kExitNotWritten;

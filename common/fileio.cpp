@@ -172,8 +172,8 @@ constexpr size_t kBufferSize = size_t{1} << 20;
 
 }  // namespace
 
-void WriteFileAtomically(const fs::path& path, const std::string& bytes) {
-  TReplacingFile file(path);
+void WriteFileAtomically(const fs::path& path, const std::string& bytes, TReplacingFile::tStale stale) {
+  TReplacingFile file(path, stale);
   file.Write(bytes);
   file.Commit();
 }

@@ -21,42 +21,7 @@ class EInOutError : public std::runtime_error {
   int code_;
 };
 
-// Writes `bytes` to a new file in the folder of `path`, flushes it to disk,
-// closes it and renames it over `path`, so that `path` holds either its old
-// file or the new one, whole. On any failure whatever was at `path` stays
-// as it was, nothing is left behind, and EInOutError is thrown, e.g.
-//   Cannot write file "/home/u/maps/a.plt": No space left on device
-//
-// Refused before anything is written:
-//   - a path that holds a NUL character, or whose file name (the last
-//     component) holds a control character (a byte below 0x20):
-//       Cannot write file "/home/u/a?b.plt": the path holds a NUL character
-//       Cannot write file "/home/u/a?b.plt": the file name holds a control character
-//     (a control character shows as "?" in every message);
-//   - a folder at `path` (the system's "Is a directory"; on Windows "Access
-//     is denied"), and anything else that is no regular file, such as a
-//     FIFO, which is never opened:
-//       Cannot write file "/home/u/fifo": it is not a regular file
-//   - an existing file that a plain write could not open for writing, with
-//     the system's reason: a read-only file ("Permission denied"; on
-//     Windows "Access is denied"), a read-only file system. The superuser,
-//     whom permission bits don't stop, replaces a read-only file, as its own
-//     plain write would; the file keeps its permissions.
-//
-// A symbolic link at `path` stays a link: the file it points to is
-// replaced (or created). A replaced file keeps its permissions; a new one
-// gets the usual ones (0666 less the umask on POSIX).
-//
-// The new file has no name while it is written where the system allows it
-// (Linux's O_TMPFILE), and gets a name of the pattern ".vanemark-<16 hex
-// digits>.tmp" (30 bytes, so a 255-byte file name can be written) just
-// before the rename. Elsewhere it has that name from the start. Such files
-// that a killed writer left behind are removed at the next write into the
-// same folder: on POSIX those that no writer holds a lock on, on Windows
-// those that no writer has open and that are a minute old.
-void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
-
-// WriteFileAtomically piece by piece, for a file too long to hold in
+// WriteFileAtomically (below) piece by piece, for a file too long to hold in
 // memory: the same checks, refusals, messages and clean-up, since
 // WriteFileAtomically is this class given all its bytes at once.
 //
@@ -111,5 +76,43 @@ class TReplacingFile {
   int lockFd_ = -1;  // holds the lock once `fd_` is closed, until the rename
 #endif
 };
+
+// Writes `bytes` to a new file in the folder of `path`, flushes it to disk,
+// closes it and renames it over `path`, so that `path` holds either its old
+// file or the new one, whole. On any failure whatever was at `path` stays
+// as it was, nothing is left behind, and EInOutError is thrown, e.g.
+//   Cannot write file "/home/u/maps/a.plt": No space left on device
+//
+// Refused before anything is written:
+//   - a path that holds a NUL character, or whose file name (the last
+//     component) holds a control character (a byte below 0x20):
+//       Cannot write file "/home/u/a?b.plt": the path holds a NUL character
+//       Cannot write file "/home/u/a?b.plt": the file name holds a control character
+//     (a control character shows as "?" in every message);
+//   - a folder at `path` (the system's "Is a directory"; on Windows "Access
+//     is denied"), and anything else that is no regular file, such as a
+//     FIFO, which is never opened:
+//       Cannot write file "/home/u/fifo": it is not a regular file
+//   - an existing file that a plain write could not open for writing, with
+//     the system's reason: a read-only file ("Permission denied"; on
+//     Windows "Access is denied"), a read-only file system. The superuser,
+//     whom permission bits don't stop, replaces a read-only file, as its own
+//     plain write would; the file keeps its permissions.
+//
+// A symbolic link at `path` stays a link: the file it points to is
+// replaced (or created). A replaced file keeps its permissions; a new one
+// gets the usual ones (0666 less the umask on POSIX).
+//
+// The new file has no name while it is written where the system allows it
+// (Linux's O_TMPFILE), and gets a name of the pattern ".vanemark-<16 hex
+// digits>.tmp" (30 bytes, so a 255-byte file name can be written) just
+// before the rename. Elsewhere it has that name from the start. Such files
+// that a killed writer left behind are removed at the next write into the
+// same folder: on POSIX those that no writer holds a lock on, on Windows
+// those that no writer has open and that are a minute old.
+//
+// `stale` Leave skips that clean-up, as for TReplacingFile.
+void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                         TReplacingFile::tStale stale = TReplacingFile::tStale::Remove);
 
 }  // namespace vanemark

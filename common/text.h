@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vanemark {
 
@@ -16,5 +17,14 @@ std::string TrimControls(const std::string& text);
 // byte: 130 bytes 0xB0 (the degree sign of Windows-1252) cut to 128 are
 // 128 bytes 0xB0.
 std::string CutText(const std::string& text, size_t maxBytes);
+
+// `text` with the ASCII capitals A to Z made small; every other byte stays,
+// whatever the locale: LowerAscii("Arrow.KML\xC4") is "arrow.kml\xC4".
+std::string LowerAscii(std::string text);
+
+// `text` with every `from` replaced by `to`, left to right; what a
+// replacement puts in is not searched again: ReplaceAll("a.b", ".", "..")
+// is "a..b". An empty `from` changes nothing.
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 
 }  // namespace vanemark

@@ -257,9 +257,9 @@ void SaveSettings(tConfig& config, const std::filesystem::path& programFolder, c
   config.ProgramDir = ProgramDirText(programFolder);
   const Record record = EncodeConfig(config);
   try {
-    MakeSettingsFolder(SettingsPath(programFolder).parent_path());
-    WriteFileAtomically(SettingsPath(programFolder),
-                        std::string(reinterpret_cast<const char*>(record.data()), record.size()));
+    const std::filesystem::path path = SettingsPath(programFolder);
+    MakeSettingsFolder(path.parent_path());
+    WriteFileAtomically(path, std::string(reinterpret_cast<const char*>(record.data()), record.size()));
   } catch (const std::exception& e) {
     Tell(report, e.what());
   }

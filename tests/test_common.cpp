@@ -159,6 +159,31 @@ TEST(TrimControls, TakesBlanksAndControlsFromBothEnds) {
   EXPECT_EQ(TrimControls("\xB0"), "\xB0");
 }
 
+TEST(LowerAscii, OnlyAsciiCapitalsChange) {
+  EXPECT_EQ(LowerAscii("Arrow.KML"), "arrow.kml");
+  EXPECT_EQ(LowerAscii("AZ@[`az{"), "az@[`az{");
+  // Windows-1252 and UTF-8 capitals are bytes like any other.
+  EXPECT_EQ(LowerAscii("\xC4\xC3\x84\xB0"), "\xC4\xC3\x84\xB0");
+}
+
+TEST(ReplaceAll, EveryPlaceOnceLeftToRight) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* replaced;
+  } cases[] = {
+      {"arrow-{n}-{n}.plt", "{n}", "7", "arrow-7-7.plt"},
+      {"a.b", ".", "..", "a..b"},  // what is put in is not searched again
+      {"aaa", "aa", "b", "ba"},
+      {"33\xC2\xB0 54'", "\xC2\xB0", "\xB0", "33\xB0 54'"},
+      {"a,b", ",", "", "ab"},
+      {"abc", "", "x", "abc"},
+      {"", "a", "b", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.replaced) << c.text;
+}
+
 // ---------------------------------------------------------------------------
 // The safe write
 
@@ -603,6 +628,8 @@ TEST_F(SafeWrite, StaleTemporariesAreRemovedAtTheNextWrite) {
   TReplacingFile later(dir_ / "b.plt", TReplacingFile::tStale::Leave);
   later.Commit();
   EXPECT_TRUE(fs::exists(dir_ / stale));
+  WriteFileAtomically(dir_ / "c.plt", "later", TReplacingFile::tStale::Leave);
+  EXPECT_TRUE(fs::exists(dir_ / stale));
   WriteFileAtomically(dir_ / "a.plt", "new");
 #ifdef _WIN32
   CloseHandle(writer);
@@ -613,6 +640,7 @@ TEST_F(SafeWrite, StaleTemporariesAreRemovedAtTheNextWrite) {
   expected.push_back(held);
   expected.push_back("a.plt");
   expected.push_back("b.plt");
+  expected.push_back("c.plt");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FolderEntries(dir_), expected);
 }

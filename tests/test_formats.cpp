@@ -143,6 +143,22 @@ TEST(DecimalText, AtMostTheDecimalsAsked) {
   EXPECT_EQ(huge.substr(0, 19), "1000000000000000052");
 }
 
+// UTF-8 for the new formats; in Windows-1252 it is the track file's
+// description, as the window writes it for its whole degrees.
+TEST(ArrowName, HeadingWithTheDegreeSign) {
+  struct Case {
+    long double heading;
+    const char* name;
+  } cases[] = {
+      {0, "Arrow pointing 0\u00B0"},
+      {359, "Arrow pointing 359\u00B0"},
+      {45.5L, "Arrow pointing 45.5\u00B0"},
+      {12.3456789L, "Arrow pointing 12.345679\u00B0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ArrowName(c.heading), c.name) << c.name;
+  EXPECT_EQ(Utf8ToWindows1252(ArrowName(46)), "Arrow pointing 46\xB0");
+}
+
 TEST(Texts, Windows1252AndUtf8) {
   struct Case {
     const char* name;
