@@ -111,6 +111,8 @@ constexpr int kMainMenuWidth = 430;
 constexpr int kMainMenuHeight = 358;
 constexpr int kDesignedFontPixels = 11;
 constexpr int kHelpFontPixels = 13;
+// The smallest font a label or the help text is shrunk to so that it fits.
+constexpr int kSmallestFontPixels = 8;
 
 // ---------------------------------------------------------------------------
 // Masked position boxes

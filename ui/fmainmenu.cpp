@@ -149,7 +149,7 @@ void TfrmMainMenu::FitLabels() {
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) {
     const int room = kBoxesLeft - label->x() - 2;
     QFont smaller = label->font();
-    while (label->sizeHint().width() > room && smaller.pixelSize() > 8) {
+    while (label->sizeHint().width() > room && smaller.pixelSize() > kSmallestFontPixels) {
       smaller.setPixelSize(smaller.pixelSize() - 1);
       label->setFont(smaller);
     }

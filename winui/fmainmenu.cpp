@@ -163,7 +163,7 @@ void TfrmMainMenu::FitLabels() {
     HFONT font = font_;
     int pixels = kDesignedFontPixels;
     int width = TextExtent(font, text).cx + kLabelSlack;
-    while (width > room && pixels > 8) {
+    while (width > room && pixels > kSmallestFontPixels) {
       font = DesignedFont(--pixels);
       smallerFonts_.push_back(font);
       width = TextExtent(font, text).cx + kLabelSlack;
