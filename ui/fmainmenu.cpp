@@ -39,8 +39,8 @@ Widget* Place(Widget* widget, QWidget* parent, tControl id) {
 
 TfrmMainMenu::TfrmMainMenu(const MainMenuServices& services, QWidget* parent)
     : QMainWindow(parent),
-      Config(logic_.Config),
       logic_(services.Ozi, services.ProgramFolder),
+      Config(logic_.Config),
       messages_(services.Msg) {
   BuildControls();
 }
