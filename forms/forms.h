@@ -111,6 +111,8 @@ constexpr int kMainMenuWidth = 430;
 constexpr int kMainMenuHeight = 358;
 constexpr int kDesignedFontPixels = 11;
 constexpr int kHelpFontPixels = 13;
+// The smallest font a label or the help text is shrunk to so that it fits.
+constexpr int kSmallestFontPixels = 8;
 
 // ---------------------------------------------------------------------------
 // Masked position boxes
@@ -182,6 +184,17 @@ std::vector<std::string> WidestPositionTexts(int32_t axis);
 // The whole number a spin box's text holds: digits with blanks around
 // them and an optional sign, within 32 bits; none for any other text.
 std::optional<int32_t> ReadWholeNumber(const std::string& text);
+
+// True for a text a spin box lets the user type on the way to a whole
+// number: blank, a lone sign, or a whole number (see ReadWholeNumber).
+//   CanBecomeWholeNumber(" - ") true   CanBecomeWholeNumber("-12") true
+//   CanBecomeWholeNumber("1-") false   CanBecomeWholeNumber("4294967296") false
+bool CanBecomeWholeNumber(const std::string& text);
+
+// One press of a spin box's arrows: `value` moved by `steps`, held within
+// 32 bits (the box's own limits are applied when the value is set).
+//   SpinStepped(5, -1) 4    SpinStepped(2147483647, 1) 2147483647
+int32_t SpinStepped(int32_t value, int steps);
 
 // The value of a spin box: its text read as a whole number; a text that is
 // no whole number reads as `minimum`.

@@ -167,6 +167,19 @@ std::optional<int32_t> ReadWholeNumber(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
+bool CanBecomeWholeNumber(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return true;
+  const bool loneSign = first == text.find_last_not_of(' ') && (text[first] == '-' || text[first] == '+');
+  return loneSign || ReadWholeNumber(text).has_value();
+}
+
+int32_t SpinStepped(int32_t value, int steps) {
+  const int64_t next = int64_t{value} + steps;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 int32_t SpinValue(const std::string& text, int32_t minimum) {
   return ReadWholeNumber(text).value_or(minimum);
 }

@@ -156,12 +156,10 @@ int32_t TSpinEdit::Value() const { return SpinValue(Text(), minimum_); }
 void TSpinEdit::SetValue(int32_t value) { setValue(SpinLimited(value, minimum_, maximum_)); }
 
 QValidator::State TSpinEdit::validate(QString& input, int&) const {
-  const QString text = input.trimmed();
-  if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+")) {
-    return QValidator::Intermediate;
-  }
   // Digits that would overflow can't be typed; anything else isn't a number.
-  return ReadWholeNumber(text.toStdString()) ? QValidator::Acceptable : QValidator::Invalid;
+  const std::string text = input.trimmed().toStdString();
+  if (!CanBecomeWholeNumber(text)) return QValidator::Invalid;
+  return ReadWholeNumber(text) ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 int TSpinEdit::valueFromText(const QString& text) const { return SpinValue(text.toStdString(), minimum_); }
@@ -171,10 +169,7 @@ void TSpinEdit::fixup(QString& input) const {
 }
 
 void TSpinEdit::stepBy(int steps) {
-  const long long next = static_cast<long long>(Value()) + steps;
-  const long long limited =
-      std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  SetValue(static_cast<int32_t>(limited));
+  SetValue(SpinStepped(Value(), steps));
   selectAll();
 }
 

@@ -119,8 +119,8 @@ QStringList TFileListBox::Names() const {
 
 TfrmDirectoryDlg::TfrmDirectoryDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmDirectoryDlg"));
-  setWindowTitle(QStringLiteral("Directory Dialogue"));
-  setFont(DesignedFont(11));
+  setWindowTitle(QString::fromLatin1(kDirectoryCaption));
+  setFont(DesignedFont(kDesignedFontPixels));
   move(190, 107);
   setFixedSize(542, 373);
 
@@ -136,9 +136,9 @@ TfrmDirectoryDlg::TfrmDirectoryDlg(QWidget* parent) : QDialog(parent) {
   cmbxFilter = new QComboBox(this);
   cmbxFilter->setObjectName(QStringLiteral("cmbxFilter"));
   cmbxFilter->setGeometry(280, 312, 257, 21);
-  btnAccept = new QPushButton(QStringLiteral("&Accept"), this);
+  btnAccept = new QPushButton(QString::fromLatin1(kAcceptButton), this);
   btnAccept->setGeometry(374, 342, 75, 25);
-  btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  btnCancel = new QPushButton(QString::fromLatin1(kCancelButton), this);
   btnCancel->setGeometry(462, 342, 75, 25);
   for (QPushButton* button : {btnAccept, btnCancel}) button->setAutoDefault(false);
   setTabOrder(lstbxDirectory, cmbxDrive);

@@ -66,7 +66,7 @@ void TfrmHelp::FitText() {
     }
     const bool fits =
         widest <= width && metrics.lineSpacing() * static_cast<int>(HelpLines().size()) <= height;
-    if (fits || font.pixelSize() <= 8) break;
+    if (fits || font.pixelSize() <= kSmallestFontPixels) break;
     font.setPixelSize(font.pixelSize() - 1);
   }
   Memo1->setFont(font);

@@ -39,8 +39,8 @@ Widget* Place(Widget* widget, QWidget* parent, tControl id) {
 
 TfrmMainMenu::TfrmMainMenu(const MainMenuServices& services, QWidget* parent)
     : QMainWindow(parent),
-      Config(logic_.Config),
       logic_(services.Ozi, services.ProgramFolder),
+      Config(logic_.Config),
       messages_(services.Msg) {
   BuildControls();
 }
@@ -149,7 +149,7 @@ void TfrmMainMenu::FitLabels() {
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) {
     const int room = kBoxesLeft - label->x() - 2;
     QFont smaller = label->font();
-    while (label->sizeHint().width() > room && smaller.pixelSize() > 8) {
+    while (label->sizeHint().width() > room && smaller.pixelSize() > kSmallestFontPixels) {
       smaller.setPixelSize(smaller.pixelSize() - 1);
       label->setFont(smaller);
     }

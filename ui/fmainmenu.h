@@ -37,6 +37,9 @@ struct MainMenuServices {
 
 class TfrmMainMenu : public QMainWindow {
   Q_OBJECT
+  // First of all members: Config below refers into it.
+  TMainMenuLogic logic_;
+
  public:
   // Builds the window and its controls; FormCreate runs the start sequence
   // once the caller has the message boxes' parent in place.
@@ -115,7 +118,6 @@ class TfrmMainMenu : public QMainWindow {
   void ShowMessage(const tMessage& message);
   void PositionBoxLeft(TMaskEdit* box, tControl id);
 
-  TMainMenuLogic logic_;
   Messages& messages_;
   QButtonGroup* radioButtons_;
   std::unique_ptr<QPrinter> printer_;  // for the printer setup dialog only

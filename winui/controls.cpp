@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "winui/window.h"
 #include "winui/wintext.h"
@@ -293,19 +292,11 @@ int32_t TSpinEdit::Value() const { return SpinValue(Text(), minimum_); }
 void TSpinEdit::SetValue(int32_t value) { SetBytes(std::to_string(SpinLimited(value, minimum_, maximum_))); }
 
 void TSpinEdit::Step(int delta) {
-  const long long next = static_cast<long long>(Value()) + delta;
-  SetValue(static_cast<int32_t>(
-      std::clamp<long long>(next, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+  SetValue(SpinStepped(Value(), delta));
   SendMessageW(Handle(), EM_SETSEL, 0, -1);
 }
 
-bool TSpinEdit::Takes(const std::wstring& text) const {
-  const size_t first = text.find_first_not_of(L' ');
-  const size_t last = text.find_last_not_of(L' ');
-  const std::wstring trimmed = first == std::wstring::npos ? L"" : text.substr(first, last - first + 1);
-  if (trimmed.empty() || trimmed == L"-" || trimmed == L"+") return true;
-  return ReadWholeNumber(ToAnsi(trimmed)).has_value();
-}
+bool TSpinEdit::Takes(const std::wstring& text) const { return CanBecomeWholeNumber(ToAnsi(text)); }
 
 std::wstring TSpinEdit::WithSelectionReplaced(const std::wstring& insert) const {
   size_t start = 0;

@@ -22,8 +22,6 @@ constexpr int kHelpHeight = 580;
 constexpr DWORD kHelpStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kHelpExStyle = WS_EX_DLGMODALFRAME;
 
-constexpr int kSmallestFont = 8;
-
 std::wstring HelpText() {
   std::wstring text;
   for (const std::string& line : HelpLines()) {
@@ -93,7 +91,7 @@ void TfrmHelp::FitText() {
     SelectObject(dc, old);
     ReleaseDC(Memo1, dc);
     const bool fits = widest <= width && metrics.tmHeight * static_cast<int>(HelpLines().size()) <= height;
-    if (fits || pixels <= kSmallestFont) {
+    if (fits || pixels <= kSmallestFontPixels) {
       SendMessageW(Memo1, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
       if (font_ != nullptr) DeleteObject(font_);
       font_ = font;

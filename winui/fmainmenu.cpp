@@ -66,10 +66,14 @@ void TfrmMainMenu::BuildMenu() {
   AppendMenuW(MainMenu1, MF_STRING, kHelp1Id, FromCoordinateText(kHelpItem).c_str());
 }
 
-HWND TfrmMainMenu::AddLabel(tControl id) {
+HWND TfrmMainMenu::Place(tControl id, const wchar_t* className, DWORD style, DWORD exStyle) {
   const tControlDesign& design = ControlDesign(id);
-  return AddControl(L"STATIC", Caption(id), WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX, design.Left,
-                    design.Top, design.Width, design.Height, ControlId(id), font_);
+  return AddControl(className, Caption(id), style, design.Left, design.Top, design.Width, design.Height,
+                    ControlId(id), font_, exStyle);
+}
+
+HWND TfrmMainMenu::AddLabel(tControl id) {
+  return Place(id, L"STATIC", WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX);
 }
 
 std::unique_ptr<TSpinEdit> TfrmMainMenu::AddSpinEdit(tControl id, int32_t minimum, int32_t maximum) {
@@ -86,13 +90,7 @@ std::unique_ptr<TSpinEdit> TfrmMainMenu::AddSpinEdit(tControl id, int32_t minimu
 // The controls in the tab order of the table: the order of creation is the
 // order in which Tab visits them.
 void TfrmMainMenu::BuildControls() {
-  const auto place = [this](tControl id, const wchar_t* className, DWORD style, DWORD exStyle = 0) {
-    const tControlDesign& design = ControlDesign(id);
-    return AddControl(className, Caption(id), style, design.Left, design.Top, design.Width, design.Height,
-                      ControlId(id), font_, exStyle);
-  };
-
-  RadioGroup1 = place(tControl::RadioGroup1, L"BUTTON", BS_GROUPBOX);
+  RadioGroup1 = Place(tControl::RadioGroup1, L"BUTTON", BS_GROUPBOX);
   const tControlDesign& group = ControlDesign(tControl::RadioGroup1);
   for (int i = 0; i < 3; ++i) {
     RadioItems[i] = AddControl(L"BUTTON", FromCoordinateText(TextForms()[static_cast<size_t>(i)].Caption),
@@ -104,7 +102,7 @@ void TfrmMainMenu::BuildControls() {
 
   Label1 = AddLabel(tControl::Label1);
   MaskEdit1 = std::make_unique<TMaskEdit>(
-      place(tControl::MaskEdit1, L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
+      Place(tControl::MaskEdit1, L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
   MaskEdit1->SetEditMask(kDesignedLatitudeMask);
   MaskEdit1->SetText(kDesignedLatitudeText);
   MaskEdit1->OnEnter = [this] { MaskEdit1Enter(); };
@@ -112,7 +110,7 @@ void TfrmMainMenu::BuildControls() {
 
   Label2 = AddLabel(tControl::Label2);
   MaskEdit2 = std::make_unique<TMaskEdit>(
-      place(tControl::MaskEdit2, L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
+      Place(tControl::MaskEdit2, L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
   MaskEdit2->SetEditMask(kDesignedLongitudeMask);
   MaskEdit2->SetText(kDesignedLongitudeText);
   MaskEdit2->OnExit = [this] { MaskEdit2Exit(); };
@@ -127,23 +125,22 @@ void TfrmMainMenu::BuildControls() {
 
   Label3 = AddLabel(tControl::Label3);
   edtTrackfileDir = std::make_unique<TEdit>(
-      place(tControl::edtTrackfileDir, L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
+      Place(tControl::edtTrackfileDir, L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
   edtTrackfileDir->OnExit = [this] { edtTrackfileDirExit(); };
-  btnDirLook = place(tControl::btnDirLook, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON);
+  btnDirLook = Place(tControl::btnDirLook, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON);
 
   Label4 = AddLabel(tControl::Label4);
   edtTrackFileName = std::make_unique<TEdit>(
-      place(tControl::edtTrackFileName, L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
+      Place(tControl::edtTrackFileName, L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
   edtTrackFileName->OnExit = [this] { edtTrackFileNameExit(); };
 
   // The caption stands left of the box.
   chkbxAutoLoad =
-      place(tControl::chkbxAutoLoad, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX | BS_LEFTTEXT);
-  btnExecute = place(tControl::btnExecute, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON);
+      Place(tControl::chkbxAutoLoad, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX | BS_LEFTTEXT);
+  btnExecute = Place(tControl::btnExecute, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON);
 
   // No edit box has a length limit.
-  for (TEdit* edit :
-       {static_cast<TEdit*>(edtTrackfileDir.get()), static_cast<TEdit*>(edtTrackFileName.get())}) {
+  for (TEdit* edit : {edtTrackfileDir.get(), edtTrackFileName.get()}) {
     SendMessageW(edit->Handle(), EM_SETLIMITTEXT, 0, 0);
   }
 
@@ -163,7 +160,7 @@ void TfrmMainMenu::FitLabels() {
     HFONT font = font_;
     int pixels = kDesignedFontPixels;
     int width = TextExtent(font, text).cx + kLabelSlack;
-    while (width > room && pixels > 8) {
+    while (width > room && pixels > kSmallestFontPixels) {
       font = DesignedFont(--pixels);
       smallerFonts_.push_back(font);
       width = TextExtent(font, text).cx + kLabelSlack;
@@ -217,53 +214,17 @@ void TfrmMainMenu::SetItemIndex(int index) {
   }
 }
 
+// Every control of the table has the number ControlId gives it.
 HWND TfrmMainMenu::Control(tControl id) const {
-  switch (id) {
-    case tControl::RadioGroup1:
-      return RadioGroup1;
-    case tControl::Label1:
-      return Label1;
-    case tControl::MaskEdit1:
-      return MaskEdit1->Handle();
-    case tControl::Label2:
-      return Label2;
-    case tControl::MaskEdit2:
-      return MaskEdit2->Handle();
-    case tControl::Label6:
-      return Label6;
-    case tControl::spndtArrowHeading:
-      return spndtArrowHeading->Handle();
-    case tControl::Label5:
-      return Label5;
-    case tControl::spndtLength:
-      return spndtLength->Handle();
-    case tControl::Label3:
-      return Label3;
-    case tControl::edtTrackfileDir:
-      return edtTrackfileDir->Handle();
-    case tControl::btnDirLook:
-      return btnDirLook;
-    case tControl::Label4:
-      return Label4;
-    case tControl::edtTrackFileName:
-      return edtTrackFileName->Handle();
-    case tControl::chkbxAutoLoad:
-      return chkbxAutoLoad;
-    case tControl::btnExecute:
-      return btnExecute;
-    case tControl::None:
-      break;
-  }
-  return nullptr;
+  return id == tControl::None ? nullptr : GetDlgItem(Handle(), ControlId(id));
 }
 
 tControl TfrmMainMenu::ControlOf(HWND window) const {
-  if (window == nullptr) return tControl::None;
-  for (HWND item : RadioItems) {
-    if (item == window) return tControl::RadioGroup1;
-  }
+  if (window == nullptr || GetAncestor(window, GA_PARENT) != Handle()) return tControl::None;
+  const int id = GetDlgCtrlID(window);
+  if (id >= kRadioItemId && id < kRadioItemId + 3) return tControl::RadioGroup1;
   for (const tControlDesign& design : MainMenuControls()) {
-    if (Control(design.Id) == window) return design.Id;
+    if (ControlId(design.Id) == id) return design.Id;
   }
   return tControl::None;
 }
@@ -308,7 +269,6 @@ void TfrmMainMenu::FormCreate() {
   const tStartView view = logic_.Start();
   SetWindowTextW(Handle(), FromAnsi(view.Caption).c_str());
   SetItemIndex(view.ItemIndex);
-  shownIndex_ = view.ItemIndex;
   ShowBoxes(view.Boxes);
   spndtLength->SetValue(view.Length);
   spndtArrowHeading->SetValue(view.Heading);
@@ -319,9 +279,9 @@ void TfrmMainMenu::FormCreate() {
 }
 
 void TfrmMainMenu::RadioGroup1Click() {
-  shownIndex_ = ItemIndex();
-  SetItemIndex(shownIndex_);
-  Show(logic_.FormSelected(shownIndex_));
+  const int index = ItemIndex();
+  SetItemIndex(index);
+  Show(logic_.FormSelected(index));
 }
 
 void TfrmMainMenu::MaskEdit1Enter() { Show(logic_.LatitudeEntered()); }
@@ -395,7 +355,11 @@ void TfrmMainMenu::PrinterSetup1Click() {
 
 void TfrmMainMenu::Exit1Click() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
 
-void TfrmMainMenu::FormClose() { Show(logic_.Close(State())); }
+void TfrmMainMenu::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  Show(logic_.Close(State()));
+}
 
 void TfrmMainMenu::Command(int id, int code, HWND control) {
   switch (id) {
@@ -419,7 +383,7 @@ void TfrmMainMenu::Command(int id, int code, HWND control) {
   }
   if (code != BN_CLICKED || control == nullptr) return;
   if (id >= kRadioItemId && id < kRadioItemId + 3) {
-    if (ItemIndex() != shownIndex_) RadioGroup1Click();
+    if (ItemIndex() != logic_.ItemIndex()) RadioGroup1Click();
   } else if (control == chkbxAutoLoad) {
     chkbxAutoLoadClick();
   } else if (control == btnDirLook) {
@@ -449,20 +413,14 @@ LRESULT TfrmMainMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       ShowPendingReply();
       return 0;
     case WM_CLOSE:
-      if (!closed_) {
-        closed_ = true;
-        FormClose();
-      }
+      FormClose();
       DestroyWindow(Handle());
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
       // The system is ending the session without closing the window.
-      if (wParam != 0 && !closed_) {
-        closed_ = true;
-        FormClose();
-      }
+      if (wParam != 0) FormClose();
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

@@ -51,6 +51,7 @@ class TfrmMainMenu : public TWindow {
 
   // Event handlers.
   void FormCreate();
+  // The close sequence; runs once, however often the window is closed.
   void FormClose();
   void RadioGroup1Click();
   void MaskEdit1Enter();
@@ -73,6 +74,8 @@ class TfrmMainMenu : public TWindow {
  private:
   void BuildMenu();
   void BuildControls();
+  // A control of the table at its designed place, with its caption.
+  HWND Place(tControl id, const wchar_t* className, DWORD style, DWORD exStyle = 0);
   HWND AddLabel(tControl id);
   std::unique_ptr<TSpinEdit> AddSpinEdit(tControl id, int32_t minimum, int32_t maximum);
   void FitLabels();
@@ -98,7 +101,6 @@ class TfrmMainMenu : public TWindow {
   HFONT font_ = nullptr;
   std::vector<HFONT> smallerFonts_;
   HACCEL accelerators_ = nullptr;
-  int shownIndex_ = 1;  // the form the boxes show, as designed
   // Replies of position boxes that were left, shown once the focus has
   // arrived where it was going.
   struct tPending {
