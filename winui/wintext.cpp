@@ -1,6 +1,5 @@
 #include "winui/wintext.h"
 
-#include <clocale>
 #include <vector>
 
 namespace vanemark::winui {
@@ -68,16 +67,6 @@ SIZE TextExtent(HFONT font, const std::wstring& text) {
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return size;
-}
-
-void UseAnsiCodePage() {
-  // The C++ library turns a narrow path into a wide one with the C
-  // library's conversion, which in the default "C" locale maps each byte
-  // to the character of the same number: 0x80 would become U+0080, not
-  // the euro sign. Only the character type changes; numbers stay as they
-  // are everywhere else.
-  const std::string codePage = "." + std::to_string(GetACP());
-  std::setlocale(LC_CTYPE, codePage.c_str());
 }
 
 }  // namespace vanemark::winui

@@ -38,10 +38,4 @@ HFONT DesignedFont(int pixels);
 // The extent of `text` in `font`, in pixels.
 SIZE TextExtent(HFONT font, const std::wstring& text);
 
-// Makes the C library's narrow texts the system's ANSI code page, and with
-// them the paths the C++ library builds from narrow texts: the window unit
-// makes the track file's path from the folder and name bytes that way. Call
-// once, first thing.
-void UseAnsiCodePage();
-
 }  // namespace vanemark::winui
