@@ -16,6 +16,9 @@
 
 namespace vanemark::winui {
 
+// The changes below are common/pathtext.h's, each in the code page its
+// texts are in.
+
 // ANSI code page bytes to UTF-16 and back. `lossy`, when given, is set to
 // whether a character had no place in the code page and became "?".
 std::wstring FromAnsi(const std::string& bytes);
