@@ -21,4 +21,20 @@ std::filesystem::path PathFromText(const std::string& text);
 // a look-alike (so the text never names another file).
 std::string TextOfPath(const std::filesystem::path& path);
 
+#ifdef _WIN32
+
+// The system's ANSI code page (CP_ACP), whichever it is.
+constexpr unsigned kAnsiCodePage = 0;
+
+// Bytes in `codePage` to UTF-16 and back; every other Windows text of the
+// program changes with these two. A character that the code page cannot
+// hold becomes "?", never a look-alike; `lossy`, when given, is set to
+// whether one did. A UTF-8 code page holds every character.
+//   WideFromText("caf\xE9", 1252)        L"café"
+//   TextFromWide(L"\u0101", 1252, &lossy)  "?", lossy true
+std::wstring WideFromText(const std::string& text, unsigned codePage = kAnsiCodePage);
+std::string TextFromWide(const std::wstring& wide, unsigned codePage = kAnsiCodePage, bool* lossy = nullptr);
+
+#endif
+
 }  // namespace vanemark

@@ -3,6 +3,7 @@
 
 #include "arrow/ds04arrow.h"
 #include "arrow/formats.h"
+#include "common/pathtext.h"
 #include "common/text.h"
 #include "forms/forms.h"
 
@@ -188,9 +189,10 @@ tReply TMainMenuLogic::Create(const tFormState& state, const tAskYesNo& ask) {
   const std::string description = "Arrow pointing " + std::to_string(heading) + "\xB0";
   const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
   const std::string path = folder + separator + name;
+  const std::filesystem::path file = PathFromText(path);
   // The name's extension picks the format; any other name is the
   // OziExplorer track file, as it always was.
-  const tTrackFormat format = TrackFormatOf(std::filesystem::path(path));
+  const tTrackFormat format = TrackFormatOf(file);
   try {
     const tArrowTrack arrow{.Tip = tip_,
                             .Length = length,
@@ -199,7 +201,7 @@ tReply TMainMenuLogic::Create(const tFormState& state, const tAskYesNo& ask) {
                             .FillStyle = 0,
                             .Colour = 255,
                             .Description = description};
-    WriteArrowFile(arrow, format, std::filesystem::path(path));
+    WriteArrowFile(arrow, format, file);
   } catch (const std::exception& e) {
     reply.Messages.push_back({tBox::Error, ErrorText(e.what())});
     return reply;

@@ -10,13 +10,11 @@
 #include "winui/dd99dir.h"
 #include "winui/fhelp.h"
 #include "winui/fmainmenu.h"
-#include "winui/wintext.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
   using namespace vanemark;
   using namespace vanemark::winui;
 
-  UseAnsiCodePage();
   // A drive without a disk is an error for the caller, not a system box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   // The shell's icons and the printer dialog want COM on this thread.

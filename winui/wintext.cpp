@@ -1,51 +1,24 @@
 #include "winui/wintext.h"
 
-#include <clocale>
-#include <vector>
+#include "common/pathtext.h"
 
 namespace vanemark::winui {
 
 namespace {
 
-std::wstring Widen(UINT codePage, DWORD flags, const std::string& bytes) {
-  if (bytes.empty()) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int wide = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
-  std::wstring text(static_cast<size_t>(wide), L'\0');
-  MultiByteToWideChar(codePage, flags, bytes.data(), size, text.data(), wide);
-  return text;
-}
-
-std::string Narrow(UINT codePage, const std::wstring& text, bool* lossy) {
-  if (lossy != nullptr) *lossy = false;
-  if (text.empty()) return {};
-  // UTF-8 takes no default character and no best-fit flag; every other code
-  // page gets "?" for what it lacks, not a similar-looking character.
-  const bool utf8 = codePage == CP_UTF8;
-  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  BOOL usedDefault = FALSE;
-  BOOL* used = utf8 ? nullptr : &usedDefault;
-  const int size = static_cast<int>(text.size());
-  const int bytes = WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, used);
-  std::string result(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(codePage, flags, text.data(), size, result.data(), bytes, nullptr, used);
-  if (lossy != nullptr) *lossy = usedDefault != FALSE;
-  return result;
-}
-
 constexpr UINT kWindows1252 = 1252;
 
 }  // namespace
 
-std::wstring FromAnsi(const std::string& bytes) { return Widen(CP_ACP, 0, bytes); }
+std::wstring FromAnsi(const std::string& bytes) { return WideFromText(bytes); }
 
-std::string ToAnsi(const std::wstring& text, bool* lossy) { return Narrow(GetACP(), text, lossy); }
+std::string ToAnsi(const std::wstring& text, bool* lossy) { return TextFromWide(text, kAnsiCodePage, lossy); }
 
-std::wstring FromCoordinateText(const std::string& bytes) { return Widen(kWindows1252, 0, bytes); }
+std::wstring FromCoordinateText(const std::string& bytes) { return WideFromText(bytes, kWindows1252); }
 
-std::string ToCoordinateText(const std::wstring& text) { return Narrow(kWindows1252, text, nullptr); }
+std::string ToCoordinateText(const std::wstring& text) { return TextFromWide(text, kWindows1252); }
 
-std::string ToUtf8(const std::wstring& text) { return Narrow(CP_UTF8, text, nullptr); }
+std::string ToUtf8(const std::wstring& text) { return TextFromWide(text, CP_UTF8); }
 
 std::wstring WindowText(HWND window) {
   const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
@@ -68,16 +41,6 @@ SIZE TextExtent(HFONT font, const std::wstring& text) {
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return size;
-}
-
-void UseAnsiCodePage() {
-  // The C++ library turns a narrow path into a wide one with the C
-  // library's conversion, which in the default "C" locale maps each byte
-  // to the character of the same number: 0x80 would become U+0080, not
-  // the euro sign. Only the character type changes; numbers stay as they
-  // are everywhere else.
-  const std::string codePage = "." + std::to_string(GetACP());
-  std::setlocale(LC_CTYPE, codePage.c_str());
 }
 
 }  // namespace vanemark::winui

@@ -16,6 +16,9 @@
 
 namespace vanemark::winui {
 
+// The changes below are common/pathtext.h's, each in the code page its
+// texts are in.
+
 // ANSI code page bytes to UTF-16 and back. `lossy`, when given, is set to
 // whether a character had no place in the code page and became "?".
 std::wstring FromAnsi(const std::string& bytes);
@@ -37,11 +40,5 @@ HFONT DesignedFont(int pixels);
 
 // The extent of `text` in `font`, in pixels.
 SIZE TextExtent(HFONT font, const std::wstring& text);
-
-// Makes the C library's narrow texts the system's ANSI code page, and with
-// them the paths the C++ library builds from narrow texts: the window unit
-// makes the track file's path from the folder and name bytes that way. Call
-// once, first thing.
-void UseAnsiCodePage();
 
 }  // namespace vanemark::winui
