@@ -186,7 +186,7 @@ tReply TMainMenuLogic::Create(const tFormState& state, const tAskYesNo& ask) {
     if (!yes) return reply;
   }
 
-  const std::string description = "Arrow pointing " + std::to_string(heading) + "\xB0";
+  const std::string description = Utf8ToWindows1252(ArrowName(heading));
   const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
   const std::string path = folder + separator + name;
   const std::filesystem::path file = PathFromText(path);
@@ -194,13 +194,7 @@ tReply TMainMenuLogic::Create(const tFormState& state, const tAskYesNo& ask) {
   // OziExplorer track file, as it always was.
   const tTrackFormat format = TrackFormatOf(file);
   try {
-    const tArrowTrack arrow{.Tip = tip_,
-                            .Length = length,
-                            .Heading = heading,
-                            .Ellipsoid = 0,
-                            .FillStyle = 0,
-                            .Colour = 255,
-                            .Description = description};
+    const tArrowTrack arrow{.Tip = tip_, .Length = length, .Heading = heading, .Description = description};
     WriteArrowFile(arrow, format, file);
   } catch (const std::exception& e) {
     reply.Messages.push_back({tBox::Error, ErrorText(e.what())});

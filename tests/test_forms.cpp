@@ -43,6 +43,20 @@ TEST(SpinValue, ReadsWholeNumbersAndNothingElse) {
   EXPECT_EQ(SpinLimited(-250, 0, 0), -250) << "equal limits are no limits";
 }
 
+TEST(SpinValue, TypingIsTakenWhileItCanStillBecomeANumber) {
+  struct Case {
+    const char* text;
+    bool takes;
+  } cases[] = {
+      {"", true},    {" - ", true},  {"+", true},           {"-12", true},
+      {"1-", false}, {"12a", false}, {"4294967296", false}, {"1.5", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CanBecomeWholeNumber(c.text), c.takes) << '"' << c.text << '"';
+  EXPECT_EQ(SpinStepped(5, -1), 4);
+  EXPECT_EQ(SpinStepped(INT32_MAX, 1), INT32_MAX);
+  EXPECT_EQ(SpinStepped(INT32_MIN, -1), INT32_MIN);
+}
+
 TEST(EditMask, FitsTextsAndFindsBlanks) {
   const tEditMask dd("00.00000\xB0 >L");
   EXPECT_EQ(dd.Blank(), "  .     \xB0  ");
