@@ -54,6 +54,7 @@ TEST(ParsePosition, EveryForm) {
       {"33\u00B0 54.00000' S 018\u00B0 24.00000' E", kCapePoint},
       {"33\u00B0 54' 00.000\" S 018\u00B0 24' 00.000\" E", kCapePoint},
       {"33\u00B0 54' 00.000\" S, 018\u00B0 24' 00.000\" E", kCapePoint},
+      {"33\u00B0 53' 60.000\" S 018\u00B0 24' 00.000\" E", kCapePoint},  // 60 seconds: the window's reader
       // Decimal degrees and their separators.
       {"-33.9 18.4", kCapePoint},
       {"-33.9, 18.4", kCapePoint},
@@ -134,6 +135,7 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
       {"", "no position given"},
       {"-33.9", "\"-33.9\" is one number: a position needs a latitude and a longitude"},
       {"33.9X 18.4", "Illegal character X in DMS string 33.9X"},
+      {"33.90000x S 018.40000\u00B0 E", "Illegal character x in DMS string 33.90000x"},  // no window form
       {"33.9S 18.4S", "Both 33.9S and 18.4S interpreted as latitudes"},
       {"91 18.4", "Latitude 91d not in [-90d, 90d]"},
       {"-33.9 181", "Longitude 181d not in [-180d, 180d]"},
