@@ -1,5 +1,5 @@
 // The arrow for other map programs: KML 2.2, GPX 1.1 and GeoJSON (RFC 7946),
-// beside the OziExplorer track file of ds04arrow.h, and the choice among the
+// beside the OziExplorer track file of arrow/track_file.h, and the choice among the
 // four by a file's name.
 //
 // All three take the outline of ArrowOutline (or of ArrowOutlineDecimal for
@@ -83,8 +83,9 @@
 #include <string>
 #include <vector>
 
-#include "arrow/ds04arrow.h"
-#include "geo/ds02geo.h"
+#include "arrow/outline.h"
+#include "arrow/track_file.h"
+#include "geo/ellipsoids.h"
 
 namespace vanemark {
 

@@ -14,8 +14,9 @@
 #include <sstream>
 #include <vector>
 
-#include "arrow/ds04arrow.h"
-#include "geo/ds02geo.h"
+#include "arrow/outline.h"
+#include "arrow/track_file.h"
+#include "geo/vincenty.h"
 
 namespace {
 

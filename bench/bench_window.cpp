@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "mapapi/ds04api.h"
+#include "mapapi/ozi_api.h"
 #include "settings/settings.h"
-#include "ui/fmainmenu.h"
+#include "ui/main_window.h"
 #include "ui/messages.h"
 
 namespace {

@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "arrow/ds04arrow.h"
+#include "arrow/outline.h"
 #include "common/text.h"
-#include "forms/forms.h"
+#include "geo/coordinate_text.h"
+#include "geo/edit_mask.h"
 
 namespace vanemark {
 

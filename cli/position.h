@@ -2,14 +2,14 @@
 // command line and its batches. Texts are UTF-8 (or Windows-1252: the
 // degree sign may be either); GeographicLib's DMS, GeoCoords, MGRS and
 // UTMUPS read them after a thin clean-up, and the main window's three text
-// forms go to the window's own readers (ds02geo.h), so that they give the
+// forms go to the window's own readers (geo/coordinate_text.h), so that they give the
 // very same numbers there and here.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
-#include "geo/ds02geo.h"
+#include "geo/position.h"
 
 namespace vanemark {
 
@@ -57,7 +57,7 @@ class EInputError : public std::runtime_error {
 //   "33° 54.00000' S 218° 24.00000' E"
 //                          "The arrow's tip longitude must lie between -180 and 180 degrees"
 //                          (the window's forms, checked as every arrow's tip
-//                          is: CheckArrowTip in arrow/ds04arrow.h)
+//                          is: CheckArrowTip in arrow/outline.h)
 // Throws EInputError.
 tPosition ParsePosition(const std::string& text);
 

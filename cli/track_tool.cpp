@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "arrow/ds04arrow.h"
 #include "arrow/formats.h"
+#include "arrow/track_file.h"
 #include "cli/csv.h"
 #include "cli/position.h"
 #include "common/fileio.h"

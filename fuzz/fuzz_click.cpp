@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "mapapi/ds04api.h"
+#include "mapapi/ozi_api.h"
 
 using namespace vanemark;
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "geo/ds02geo.h"
+#include "geo/coordinate_text.h"
 
 using namespace vanemark;
 

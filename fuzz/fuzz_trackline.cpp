@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "arrow/ds04arrow.h"
+#include "arrow/track_file.h"
 #include "support/samples.h"
 
 using namespace vanemark;

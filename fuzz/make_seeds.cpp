@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "geo/ds02geo.h"
+#include "geo/coordinate_text.h"
 #include "settings/settings.h"
 #include "support/samples.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mapapi/ds04api.h"
+#include "mapapi/ozi_api.h"
 
 namespace vanemark {
 

@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/control_design.h"
+#include "forms/main_menu_logic.h"
 
 using namespace vanemark;
 

@@ -12,11 +12,13 @@
 #include <type_traits>
 
 #include "fake_ozi.h"
+#include "forms/window_texts.h"
+#include "geo/edit_mask.h"
 #include "recording_messages.h"
 #include "support/samples.h"
-#include "ui/dd99dir.h"
-#include "ui/fhelp.h"
-#include "ui/fmainmenu.h"
+#include "ui/folder_dialog.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
 #include "ui/messages.h"
 
 using namespace vanemark;

@@ -10,9 +10,10 @@
 #include <sstream>
 
 #include "fake_ozi.h"
+#include "geo/coordinate_text.h"
 #include "recording_messages.h"
 #include "support/samples.h"
-#include "ui/fmainmenu.h"
+#include "ui/main_window.h"
 
 using namespace vanemark;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "fake_ozi.h"
-#include "mapapi/ds04api.h"
+#include "mapapi/ozi_api.h"
 #include "support/fixtures.h"
 
 namespace vanemark {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "arrow/ds04arrow.h"
+#include "arrow/track_file.h"
 #include "settings/settings.h"
 #include "support/samples.h"
 

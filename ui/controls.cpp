@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <limits>
 
+#include "forms/spin_box.h"
+#include "geo/edit_mask.h"
+
 namespace vanemark {
 
 QFont DesignedFont(int pixelSize) {

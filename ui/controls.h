@@ -11,7 +11,8 @@
 #include <QString>
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/spin_box.h"
+#include "geo/edit_mask.h"
 
 namespace vanemark {
 

@@ -1,11 +1,11 @@
 // Vanemark: puts a vector arrow on an OziExplorer map as a track file.
 #include <QApplication>
 
-#include "mapapi/ds04api.h"
+#include "mapapi/ozi_api.h"
 #include "settings/settings.h"
-#include "ui/dd99dir.h"
-#include "ui/fhelp.h"
-#include "ui/fmainmenu.h"
+#include "ui/folder_dialog.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
 #include "ui/messages.h"
 
 int main(int argc, char* argv[]) {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "forms/forms.h"
+#include "forms/main_menu_logic.h"
 
 namespace vanemark {
 

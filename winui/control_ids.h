@@ -3,7 +3,7 @@
 // from outside can call each control by the name the program uses for it.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/control_design.h"
 
 namespace vanemark::winui {
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "forms/spin_box.h"
+#include "geo/edit_mask.h"
 #include "winui/window.h"
 #include "winui/wintext.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "forms/forms.h"
+#include "geo/edit_mask.h"
 
 namespace vanemark::winui {
 

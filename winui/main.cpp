@@ -5,11 +5,11 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include "mapapi/ds04api.h"
+#include "mapapi/ozi_api.h"
 #include "settings/settings.h"
-#include "winui/dd99dir.h"
-#include "winui/fhelp.h"
-#include "winui/fmainmenu.h"
+#include "winui/folder_dialog.h"
+#include "winui/help_window.h"
+#include "winui/main_window.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
   using namespace vanemark;

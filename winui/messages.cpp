@@ -1,5 +1,6 @@
 #include "winui/messages.h"
 
+#include "forms/main_menu_logic.h"
 #include "winui/wintext.h"
 
 namespace vanemark::winui {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/main_menu_logic.h"
 
 namespace vanemark::winui {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "mapapi/ds04api.h"
+#include "mapapi/ozi_api.h"
 #include "support/samples.h"
 
 // Expects `statement` to throw `type` whose what() is exactly `message`.

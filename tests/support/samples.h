@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "arrow/ds04arrow.h"
+#include "arrow/track_file.h"
 #include "settings/settings.h"
 
 namespace vanemark {

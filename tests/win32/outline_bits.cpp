@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "arrow/ds04arrow.h"
-#include "geo/ds02geo.h"
+#include "arrow/outline.h"
+#include "geo/vincenty.h"
 
 using namespace vanemark;
 

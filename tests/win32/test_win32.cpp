@@ -11,7 +11,7 @@
 #include "common/fileio.h"
 #include "common/pathtext.h"
 #include "common/version.h"
-#include "mapapi/ds04api.h"
+#include "mapapi/ozi_api.h"
 #include "settings/settings.h"
 #include "support/fixtures.h"
 

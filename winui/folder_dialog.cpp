@@ -1,11 +1,13 @@
-#include "winui/dd99dir.h"
+#include "winui/folder_dialog.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
 
-#include "forms/forms.h"
+#include "forms/control_design.h"
+#include "forms/window_texts.h"
+#include "geo/edit_mask.h"
 #include "winui/control_ids.h"
 #include "winui/wintext.h"
 

@@ -1,19 +1,15 @@
-// What the program's windows decide and say, free of any window toolkit.
-//
-// The main window's state (the tip position, Config, OziFound, the last map
-// click taken) and its answer to every event live here; so do the position
-// boxes' masks, the spin boxes' reading of their text, and the texts of all
-// windows. A front end (the Qt windows on Linux, the Win32 windows on
-// Windows) builds its controls from the tables below, forwards each event
-// with the texts its controls hold at that moment, and shows what the answer
-// says: messages in order, boxes to rewrite, where the focus goes.
+// The main window's decisions, free of any window toolkit: the state it
+// holds for the whole run (the tip position, Config, OziFound, the last map
+// click taken) and its answer to every event. A front end (the Qt window on
+// Linux, the Win32 window on Windows) forwards each event with the texts
+// its controls hold at that moment, and shows what the answer says:
+// messages in order, boxes to rewrite, where the focus goes.
 //
 // Texts are bytes: Windows-1252 in the coordinate texts (the degree sign is
 // 0xB0), and the system's own encoding in folder and file names (the ANSI
 // code page on Windows, UTF-8 or any bytes elsewhere). Nothing here throws.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,197 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "geo/ds02geo.h"
-#include "mapapi/ds04api.h"
+#include "forms/control_design.h"
+#include "geo/edit_mask.h"
+#include "geo/position.h"
+#include "mapapi/ozi_api.h"
 #include "settings/settings.h"
 
 namespace vanemark {
-
-// ---------------------------------------------------------------------------
-// Texts
-
-constexpr const char* kFileMenu = "&File";
-constexpr const char* kPrinterSetupItem = "Printer &Setup";
-constexpr const char* kExitItem = "E&xit";
-constexpr const char* kHelpItem = "&Help";
-constexpr const char* kHelpCaption = "Halocast Help";
-constexpr const char* kHelpCloseButton = "&Close";
-constexpr const char* kDirectoryCaption = "Directory Dialogue";
-constexpr const char* kAcceptButton = "&Accept";
-constexpr const char* kCancelButton = "&Cancel";
-
-// "Vanemark " and the version text: "Vanemark  v1.0.0.1" for our own build.
-std::string MainCaption();
-
-// The 25 lines of the help window; an empty line is a paragraph break.
-const std::vector<std::string>& HelpLines();
-
-// The folder chooser's filter box, as description/pattern pairs.
-struct tFileFilter {
-  std::string Text;     // "OziExplorer Track Files (*.plt)"
-  std::string Pattern;  // "*.plt"
-};
-const std::vector<tFileFilter>& DirectoryFilters();
-// The entry the main window's "..." button selects: track files.
-constexpr int32_t kTrackFilesFilter = 5;
-
-// True when `name` matches `pattern` as the file list matches: "*" any
-// run of characters, "?" one character, letter case ignored (ASCII), and
-// "*.*" every name, with an extension or without.
-//   MatchesFilter("B.PLT", "*.plt")  true
-//   MatchesFilter("README", "*.*")   true
-//   MatchesFilter("a.plt.txt", "*.plt")  false
-bool MatchesFilter(const std::string& name, const std::string& pattern);
-
-// ---------------------------------------------------------------------------
-// The main window's controls
-
-enum class tControl {
-  None,
-  RadioGroup1,
-  Label1,
-  MaskEdit1,
-  Label2,
-  MaskEdit2,
-  Label6,
-  spndtArrowHeading,
-  Label5,
-  spndtLength,
-  Label3,
-  edtTrackfileDir,
-  btnDirLook,
-  Label4,
-  edtTrackFileName,
-  chkbxAutoLoad,
-  btnExecute,
-};
-
-enum class tControlKind { RadioGroup, Label, MaskEdit, SpinEdit, Edit, Button, CheckBox };
-
-// One control as designed: client coordinates in pixels at the designed
-// font, caption ("&" marks the accelerator letter), and its place in the
-// tab order (-1: no tab stop).
-struct tControlDesign {
-  tControl Id;
-  tControlKind Kind;
-  const char* Name;
-  const char* Caption;
-  int Left, Top, Width, Height;
-  int TabOrder;
-};
-
-// Every control of the main window, in tab order, labels beside their box.
-const std::vector<tControlDesign>& MainMenuControls();
-const tControlDesign& ControlDesign(tControl id);
-
-// The left edge of the boxes: the labels have the room up to it.
-constexpr int kBoxesLeft = 151;
-// The client area of the window, menu bar included, and the font height.
-constexpr int kMainMenuWidth = 430;
-constexpr int kMainMenuHeight = 358;
-constexpr int kDesignedFontPixels = 11;
-constexpr int kHelpFontPixels = 13;
-// The smallest font a label or the help text is shrunk to so that it fits.
-constexpr int kSmallestFontPixels = 8;
-
-// ---------------------------------------------------------------------------
-// Masked position boxes
-
-// An edit mask with one character per position:
-//   "0" a required digit, "L" a required letter, ">" capitals from here
-//   on, "<" small letters from here on, "\" takes the next character as a
-//   fixed one; any other character is fixed and part of the text. A ";"
-//   ends the mask (what follows it is ignored).
-//   tEditMask("00.00000\xB0 >L").Blank()  "  .     \xB0  "
-class tEditMask {
- public:
-  enum class tSlot { Fixed, Digit, Letter };
-
-  tEditMask() = default;
-  explicit tEditMask(const std::string& mask);
-
-  const std::string& Mask() const { return mask_; }
-  size_t Size() const { return slots_.size(); }
-  tSlot SlotAt(size_t position) const;
-
-  // What the box holds at `position` when `c` is typed there: the digit, or
-  // the letter in the case the mask asks for; 0 when the position takes no
-  // such character (a fixed position takes none).
-  char Accept(size_t position, char c) const;
-
-  // The fixed characters, with a blank in every other position.
-  std::string Blank() const;
-
-  // `text` put in position by position, as a box shows it: a character
-  // that the position does not take leaves it blank, fixed positions show
-  // the mask's character whatever `text` holds there.
-  std::string Fit(const std::string& text) const;
-
-  // A digit or letter position of `text` (as Fit gives it) is blank.
-  bool HasEmptyRequired(const std::string& text) const;
-
- private:
-  std::string mask_;
-  std::vector<tSlot> slots_;
-  std::string fixed_;  // the fixed character, or a blank, by position
-  std::string case_;   // '>' capitals, '<' small letters, ' ' as typed
-};
-
-// The three text forms by the index of RadioGroup1: 0 DD, 1 DMM, 2 DMS.
-struct tTextForm {
-  const char* Caption;        // the radio item, "DD.ddddd\xB0"
-  const char* LatitudeMask;   // "00.00000\xB0 >L"
-  const char* LongitudeMask;  // "000.00000\xB0 >L"
-  std::string (*Format)(int32_t axis, double value);
-  double (*Parse)(const std::string& text);
-};
-const std::array<tTextForm, 3>& TextForms();
-
-// The masks and texts the position boxes have until a form is first
-// applied (the longitude's apostrophe stands behind the letter).
-constexpr const char* kDesignedLatitudeMask = "00\xB0 00.00000' >L;1;_";
-constexpr const char* kDesignedLatitudeText = "  \xB0   .     '  ";
-constexpr const char* kDesignedLongitudeMask = "000\xB0 00.00000 >L'";
-constexpr const char* kDesignedLongitudeText = "   \xB0   .       '";
-
-// The widest text each position box can show in any form, for sizing the
-// boxes: every digit position an "8", the letter a "W".
-std::vector<std::string> WidestPositionTexts(int32_t axis);
-
-// ---------------------------------------------------------------------------
-// Spin boxes
-
-// The whole number a spin box's text holds: digits with blanks around
-// them and an optional sign, within 32 bits; none for any other text.
-std::optional<int32_t> ReadWholeNumber(const std::string& text);
-
-// True for a text a spin box lets the user type on the way to a whole
-// number: blank, a lone sign, or a whole number (see ReadWholeNumber).
-//   CanBecomeWholeNumber(" - ") true   CanBecomeWholeNumber("-12") true
-//   CanBecomeWholeNumber("1-") false   CanBecomeWholeNumber("4294967296") false
-bool CanBecomeWholeNumber(const std::string& text);
-
-// One press of a spin box's arrows: `value` moved by `steps`, held within
-// 32 bits (the box's own limits are applied when the value is set).
-//   SpinStepped(5, -1) 4    SpinStepped(2147483647, 1) 2147483647
-int32_t SpinStepped(int32_t value, int steps);
-
-// The value of a spin box: its text read as a whole number; a text that is
-// no whole number reads as `minimum`.
-//   SpinValue("400", 0) 400    SpinValue(" -7 ", 0) -7
-//   SpinValue("12.5", 0) 0     SpinValue("-", 0) 0     SpinValue("", 0) 0
-int32_t SpinValue(const std::string& text, int32_t minimum);
-
-// `value` kept within the limits; equal limits mean none.
-int32_t SpinLimited(int32_t value, int32_t minimum, int32_t maximum);
-
-constexpr int32_t kHeadingMinimum = 0;
-constexpr int32_t kHeadingMaximum = 359;
-constexpr int32_t kLengthMinimum = 0;
-constexpr int32_t kLengthMaximum = 0;  // no limits
-
-// ---------------------------------------------------------------------------
-// The main window's decisions
 
 enum class tBox {
   Error,        // error icon, OK

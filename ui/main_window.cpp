@@ -1,4 +1,4 @@
-#include "ui/fmainmenu.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,8 +16,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ui/dd99dir.h"
-#include "ui/fhelp.h"
+#include "forms/control_design.h"
+#include "forms/main_menu_logic.h"
+#include "forms/position_boxes.h"
+#include "forms/spin_box.h"
+#include "forms/window_texts.h"
+#include "geo/coordinate_text.h"
+#include "ui/folder_dialog.h"
+#include "ui/help_window.h"
 #include "ui/messages.h"
 
 namespace vanemark {

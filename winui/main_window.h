@@ -11,8 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "forms/forms.h"
-#include "mapapi/ds04api.h"
+#include "forms/control_design.h"
+#include "forms/main_menu_logic.h"
+#include "mapapi/ozi_api.h"
 #include "winui/controls.h"
 #include "winui/window.h"
 

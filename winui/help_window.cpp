@@ -1,10 +1,11 @@
-#include "winui/fhelp.h"
+#include "winui/help_window.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
-#include "forms/forms.h"
+#include "forms/control_design.h"
+#include "forms/window_texts.h"
 #include "winui/control_ids.h"
 #include "winui/wintext.h"
 

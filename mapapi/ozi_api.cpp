@@ -1,4 +1,4 @@
-#include "mapapi/ds04api.h"
+#include "mapapi/ozi_api.h"
 
 #include <cmath>
 #include <cstring>

@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "forms/forms.h"
-#include "mapapi/ds04api.h"
+#include "forms/control_design.h"
+#include "forms/main_menu_logic.h"
+#include "mapapi/ozi_api.h"
 #include "ui/controls.h"
 
 class QAction;

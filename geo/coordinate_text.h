@@ -1,61 +1,16 @@
-// Geodesy and coordinate texts: the ellipsoid table, the direct geodesic
-// problem, and the three latitude/longitude text forms of the position boxes.
+// The three latitude/longitude text forms of the position boxes: decimal
+// degrees, degrees and decimal minutes, degrees, minutes and seconds.
 //
 // Nothing here keeps state between calls, reads the C locale, or touches a
 // file, so every routine may run on any thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace vanemark {
-
-// A position as the program holds it: decimal degrees, north and east
-// positive, in 80-bit extended precision. Always copied whole.
-struct tPosition {
-  long double Lat = 0;
-  long double Lon = 0;
-};
-
-// The constants of one reference ellipsoid.
-struct tGeoid {
-  std::string Name;            // as in the table, e.g. "WGS_84"
-  long double SemiMajor = 0;   // a, metres
-  long double SemiMinor = 0;   // b, metres
-  long double EccSquared = 0;  // e^2 = 2f - f^2
-  long double Flattening = 0;  // f = |a - b| / a
-};
-
-// One direct geodesic problem and its answer.
-struct tDirect {
-  int32_t Ellipsoid = 0;     // in: ellipsoid number, see GetGeoid
-  tPosition StartPos;        // in: start point, decimal degrees
-  long double Azimuth = 0;   // in: degrees clockwise from true north; any value
-  long double Distance = 0;  // in: metres along the geodesic; negative runs the other way
-  tPosition EndPos;          // out: end point, decimal degrees; longitude not normalised
-};
-
-// Fills all five fields of `geoid` for ellipsoid `number`. Numbers 1 to 19
-// and 21 to 26 select their row of the table; every other number (0, 20,
-// negatives, above 26) selects WGS 84. Never fails.
-void GetGeoid(int32_t number, tGeoid& geoid);
-
-// Solves the direct problem in place: reads Ellipsoid, StartPos, Azimuth and
-// Distance, writes EndPos and nothing else.
-//
-// Vincenty's direct formula (1975) with A and B from his 1976 expansion in
-// k1, iterated on sigma until it moves by at most 5e-15 rad; agrees with an
-// exact solver to about 0.07 mm for distances up to 10,000 km. The
-// intermediate values are doubles; the ellipsoid's constants, the distance
-// and the end point are 80-bit (see the .cpp).
-//
-// The end longitude is not reduced: crossing 180 deg eastwards gives a value
-// above 180. Any finite input goes through; a distance so large that sigma
-// can no longer settle within 5e-15 (hundreds of thousands of km) stops
-// after a fixed number of passes instead of looping for ever, and a NaN
-// input gives a NaN end point. Never throws.
-void VincentyDirect(tDirect& direct);
 
 // The conversion error of the text readers. what() is exactly
 // "'<piece>' is not a valid floating point value" (no full stop: the error
@@ -124,5 +79,15 @@ std::string FormatDMS(int32_t axis, double value);
 double ParseDD(const std::string& text);
 double ParseDMM(const std::string& text);
 double ParseDMS(const std::string& text);
+
+// The three text forms by the index of RadioGroup1: 0 DD, 1 DMM, 2 DMS.
+struct tTextForm {
+  const char* Caption;        // the radio item, "DD.ddddd\xB0"
+  const char* LatitudeMask;   // "00.00000\xB0 >L"
+  const char* LongitudeMask;  // "000.00000\xB0 >L"
+  std::string (*Format)(int32_t axis, double value);
+  double (*Parse)(const std::string& text);
+};
+const std::array<tTextForm, 3>& TextForms();
 
 }  // namespace vanemark

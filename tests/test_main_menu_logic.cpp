@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "fake_ozi.h"
-#include "forms/forms.h"
+#include "forms/control_design.h"
+#include "forms/main_menu_logic.h"
+#include "forms/position_boxes.h"
+#include "forms/spin_box.h"
+#include "forms/window_texts.h"
+#include "geo/coordinate_text.h"
+#include "geo/edit_mask.h"
 #include "support/fixtures.h"
 
 namespace vanemark {
@@ -15,103 +21,6 @@ const std::string kDeg = "\xB0";
 
 tMessage Err(const std::string& text) { return {tBox::Error, text}; }
 tMessage Info(const std::string& text) { return {tBox::Information, text}; }
-
-// ---------------------------------------------------------------------------
-// Small readers the controls share
-
-TEST(SpinValue, ReadsWholeNumbersAndNothingElse) {
-  struct Case {
-    const char* name;
-    std::string text;
-    int32_t minimum;
-    int32_t value;
-  } cases[] = {
-      {"plain number", "400", 0, 400},
-      {"blanks and a sign", " -7 ", 0, -7},
-      {"plus sign", "+12", 0, 12},
-      {"decimal fraction reads as the minimum", "12.5", 0, 0},
-      {"lone minus sign", "-", 0, 0},
-      {"empty", "", 5, 5},
-      {"largest 32-bit number", "2147483647", 0, 2147483647},
-      {"smallest 32-bit number", "-2147483648", 0, INT32_MIN},
-      {"one beyond 32 bits", "2147483648", 0, 0},
-      {"letters", "4a", 0, 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SpinValue(c.text, c.minimum), c.value) << c.name;
-  EXPECT_EQ(SpinLimited(400, 0, 359), 359);
-  EXPECT_EQ(SpinLimited(-5, 0, 359), 0);
-  EXPECT_EQ(SpinLimited(-250, 0, 0), -250) << "equal limits are no limits";
-}
-
-TEST(SpinValue, TypingIsTakenWhileItCanStillBecomeANumber) {
-  struct Case {
-    const char* text;
-    bool takes;
-  } cases[] = {
-      {"", true},    {" - ", true},  {"+", true},           {"-12", true},
-      {"1-", false}, {"12a", false}, {"4294967296", false}, {"1.5", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CanBecomeWholeNumber(c.text), c.takes) << '"' << c.text << '"';
-  EXPECT_EQ(SpinStepped(5, -1), 4);
-  EXPECT_EQ(SpinStepped(INT32_MAX, 1), INT32_MAX);
-  EXPECT_EQ(SpinStepped(INT32_MIN, -1), INT32_MIN);
-}
-
-TEST(EditMask, FitsTextsAndFindsBlanks) {
-  const tEditMask dd("00.00000\xB0 >L");
-  EXPECT_EQ(dd.Blank(), "  .     \xB0  ");
-  EXPECT_EQ(dd.Fit("33.90000\xB0 s"), "33.90000\xB0 S") << "letters become capitals";
-  EXPECT_EQ(dd.Fit("3x.9"), "3 .9    \xB0  ") << "what a position does not take leaves it blank";
-  EXPECT_FALSE(dd.HasEmptyRequired("33.90000\xB0 S"));
-  EXPECT_TRUE(dd.HasEmptyRequired("33.9000 \xB0 S"));
-  EXPECT_TRUE(dd.HasEmptyRequired("33.90000\xB0  "));
-  EXPECT_EQ(dd.Accept(0, '7'), '7');
-  EXPECT_EQ(dd.Accept(0, 'N'), 0);
-  EXPECT_EQ(dd.Accept(2, '5'), 0) << "a fixed position takes nothing";
-  EXPECT_EQ(dd.Accept(10, 'w'), 'W');
-
-  // The designed latitude mask: what follows ";" is not part of it.
-  EXPECT_EQ(tEditMask(kDesignedLatitudeMask).Blank(), kDesignedLatitudeText);
-  EXPECT_EQ(tEditMask(kDesignedLongitudeMask).Blank(), kDesignedLongitudeText);
-  EXPECT_EQ(tEditMask("\\0 0").Blank(), "0  ") << "a backslash makes the next character fixed";
-}
-
-TEST(EditMask, TheFormsMasksHoldExactlyTheWrittenTexts) {
-  for (const tTextForm& form : TextForms()) {
-    for (double lat : {-89.999999, 5.5, 0.0}) {
-      const std::string text = form.Format(kAxisLatitude, lat);
-      EXPECT_EQ(tEditMask(form.LatitudeMask).Fit(text), text) << form.Caption;
-    }
-    for (double lon : {-179.99999, 18.4, 0.0}) {
-      const std::string text = form.Format(kAxisLongitude, lon);
-      EXPECT_EQ(tEditMask(form.LongitudeMask).Fit(text), text) << form.Caption;
-    }
-  }
-  EXPECT_EQ(WidestPositionTexts(kAxisLongitude)[2], "888\xB0 88' 88.888\" W");
-}
-
-TEST(Filters, MatchAsTheFileListDoes) {
-  struct Case {
-    std::string name, pattern;
-    bool matches;
-  } cases[] = {
-      {"B.PLT", "*.plt", true},     {"README", "*.*", true},  {"a.plt.txt", "*.plt", false},
-      {"track.plt", "*.PLT", true}, {"x.gms", "*.gms", true}, {"plt", "*.plt", false},
-      {"a.b.plt", "*.plt", true},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(MatchesFilter(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
-  ASSERT_EQ(DirectoryFilters().size(), 6u);
-  EXPECT_EQ(DirectoryFilters()[kTrackFilesFilter].Pattern, "*.plt");
-  ASSERT_EQ(HelpLines().size(), 25u);
-  EXPECT_EQ(
-      HelpLines()[21],
-      "If you want Vanemark to load your trackfile (and the API is functional) then check the box titled "
-      "\"LOAD TRACKFILE IN OZI'. ");
-}
-
-// ---------------------------------------------------------------------------
-// The main window
 
 class MainMenuLogic : public TempFolderTest {
  protected:

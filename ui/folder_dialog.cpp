@@ -1,4 +1,4 @@
-#include "ui/dd99dir.h"
+#include "ui/folder_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
-#include "forms/forms.h"
+#include "forms/control_design.h"
+#include "forms/window_texts.h"
+#include "geo/edit_mask.h"
 #include "ui/controls.h"
 
 namespace vanemark {

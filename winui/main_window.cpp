@@ -1,13 +1,19 @@
-#include "winui/fmainmenu.h"
+#include "winui/main_window.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
 
 #include <algorithm>
 
+#include "forms/control_design.h"
+#include "forms/main_menu_logic.h"
+#include "forms/position_boxes.h"
+#include "forms/spin_box.h"
+#include "forms/window_texts.h"
+#include "geo/coordinate_text.h"
 #include "winui/control_ids.h"
-#include "winui/dd99dir.h"
-#include "winui/fhelp.h"
+#include "winui/folder_dialog.h"
+#include "winui/help_window.h"
 #include "winui/messages.h"
 #include "winui/wintext.h"
 

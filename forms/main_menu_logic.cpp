@@ -1,11 +1,17 @@
 // The main window's decisions: start, position entry, Create, close.
+#include "forms/main_menu_logic.h"
+
+#include <algorithm>
 #include <cmath>
 
-#include "arrow/ds04arrow.h"
 #include "arrow/formats.h"
+#include "arrow/track_file.h"
 #include "common/pathtext.h"
 #include "common/text.h"
-#include "forms/forms.h"
+#include "forms/position_boxes.h"
+#include "forms/spin_box.h"
+#include "forms/window_texts.h"
+#include "geo/coordinate_text.h"
 
 namespace vanemark {
 
@@ -232,6 +238,24 @@ tReply TMainMenuLogic::Close(const tFormState& state) {
   });
   if (oziFound_) ozi_.CloseApi();
   return reply;
+}
+
+const char* BoxCaption(tBox kind) {
+  switch (kind) {
+    case tBox::Error:
+      return "Error";
+    case tBox::Information:
+      return "Information";
+    case tBox::Warning:
+    case tBox::YesNo:
+      break;
+  }
+  return "Warning";
+}
+
+std::string ErrorText(const std::string& message) {
+  if (!message.empty() && message.back() == '.') return message;
+  return message + ".";
 }
 
 }  // namespace vanemark

@@ -1,6 +1,5 @@
-#include "geo/ds02geo.h"
+#include "geo/coordinate_text.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -13,149 +12,9 @@ namespace {
 
 using ld = long double;
 
-constexpr ld kPi = 3.141592653589793238462643383279502884L;
-constexpr ld kDegToRad = kPi / 180.0L;
-constexpr ld kRadToDeg = 180.0L / kPi;
-
 constexpr char kDegree = '\xB0';
 
-struct GeoidRow {
-  int32_t number;
-  const char* name;
-  ld a;
-  ld b;
-};
-
-// Axes as the nearest 80-bit floats to the published decimals.
-constexpr std::array<GeoidRow, 25> kGeoids{{
-    {1, "Perfect Sphere", 6378137.0L, 6378137.0L},
-    {2, "Airy", 6377563.396L, 6356256.909237L},
-    {3, "Australian_National", 6378160.0L, 6356774.719195L},
-    {4, "Bessel_1841", 6377397.155L, 6356078.962818L},
-    {5, "Bessel_1841_Namibia", 6377483.865L, 6356165.382966L},
-    {6, "Clarke_1866", 6378206.4L, 6356583.799999L},
-    {7, "Clarke_1880", 6378249.145L, 6356514.86955L},
-    {8, "Everest", 6377276.345L, 6356075.41314L},
-    {9, "Fischer_1960_Mercury", 6378166.0L, 6356784.283607L},
-    {10, "Fischer_1968", 6378150.0L, 6356768.337244L},
-    {11, "GRS_1967", 6378160.0L, 6356774.516091L},
-    {12, "GRS_1980", 6378137.0L, 6356752.31414L},
-    {13, "Helmert_1906", 6378200.0L, 6356818.169628L},
-    {14, "Hough", 6378270.0L, 6356794.343434L},
-    {15, "International", 6378388.0L, 6356911.946128L},
-    {16, "Krassovsky", 6378245.0L, 6356863.018773L},
-    {17, "Modified_Airy", 6377340.189L, 6356034.447939L},
-    {18, "Modified_Everest", 6377304.063L, 6356103.038993L},
-    {19, "Modified_Fischer_1960", 6378155.0L, 6356773.320483L},
-    {21, "South_American_1969", 6378160.0L, 6356774.719195L},
-    {22, "Topex_Poseidon_Pathfinder_ITRF", 6378136.3L, 6356751.6005629376L},
-    {23, "WGS_60", 6378165.0L, 6356783.286959L},
-    {24, "WGS_66", 6378145.0L, 6356759.769489L},
-    {25, "WGS_72", 6378135.0L, 6356750.520016L},
-    {26, "WGS_84", 6378137.0L, 6356752.3142451793L},
-}};
-
-// Sigma settles in two to five passes for any distance up to half the
-// globe. Far beyond that its magnitude makes one ulp of sigma larger than
-// the tolerance, and two neighbouring doubles can take turns for ever; this
-// many passes is far more than any real case needs.
-constexpr int kMaxPasses = 200;
-
 }  // namespace
-
-namespace {
-
-const GeoidRow& Row(int32_t number) {
-  for (const GeoidRow& row : kGeoids) {
-    if (row.number == number) return row;
-  }
-  return kGeoids.back();  // WGS 84 for every unknown number
-}
-
-ld Flattening(const GeoidRow& row) { return std::fabs(row.a - row.b) / row.a; }
-
-}  // namespace
-
-void GetGeoid(int32_t number, tGeoid& geoid) {
-  const GeoidRow& row = Row(number);
-  geoid.Name = row.name;
-  geoid.SemiMajor = row.a;
-  geoid.SemiMinor = row.b;
-  geoid.Flattening = Flattening(row);
-  geoid.EccSquared = 2 * geoid.Flattening - geoid.Flattening * geoid.Flattening;
-}
-
-// The angles and every intermediate value are doubles, and so is the
-// arithmetic between them; only the ellipsoid's constants, the distance and
-// the end point are 80-bit. Carrying the intermediate arithmetic in 80 bits
-// instead gives the same end points to ten decimals (1e-11 degrees, about a
-// micrometre) and takes five times as long: glibc's 80-bit sine and arc
-// tangent are several times slower than its double ones.
-void VincentyDirect(tDirect& direct) {
-  // Only a and f are needed: the same row and arithmetic as GetGeoid,
-  // without filling the rest of a tGeoid on every leg.
-  const GeoidRow& row = Row(direct.Ellipsoid);
-  const ld a = row.a;
-  const ld f = Flattening(row);
-  const ld s = direct.Distance;
-
-  const double alpha1 = static_cast<double>(direct.Azimuth * kDegToRad);
-  const double tolerance = 5e-15;
-  const double m = static_cast<double>(1 - f);
-  const double phi1 = static_cast<double>(direct.StartPos.Lat * kDegToRad);
-  const double lambda1 = static_cast<double>(direct.StartPos.Lon * kDegToRad);
-
-  const double tanU1 = std::sin(phi1) * m / std::cos(phi1);
-  const double sinAlpha1 = std::sin(alpha1);
-  const double cosAlpha1 = std::cos(alpha1);
-  const double twoSigma1 = 2 * std::atan2(tanU1, cosAlpha1);
-  const double cosU1 = 1 / std::sqrt(tanU1 * tanU1 + 1);
-  const double sinU1 = tanU1 * cosU1;
-  const double sinAlpha = cosU1 * sinAlpha1;
-  const double cosSqAlpha = 1 - sinAlpha * sinAlpha;
-  const double w = std::sqrt(1 + cosSqAlpha * (1 / m / m - 1)) + 1;
-  const double k1 = (w - 2) / w;
-  const double oneMinusK1 = 1 - k1;
-  const double A = (1 + k1 * k1 / 4) / oneMinusK1;
-  const double B = k1 * (1 - 3 * k1 * k1 / 8);
-  const double sigma0 = static_cast<double>(s / m / a / A);
-
-  double sigma = sigma0;
-  double sinSigma = 0;
-  double cosSigma = 0;
-  double cos2SigmaM = 0;
-  double t = 0;
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
-    sinSigma = std::sin(sigma);
-    cosSigma = std::cos(sigma);
-    cos2SigmaM = std::cos(twoSigma1 + sigma);
-    t = 2 * cos2SigmaM * cos2SigmaM - 1;
-    const double sigmaPrev = sigma;
-    const double tCosSigma = t * cosSigma;
-    const double twoTMinus1 = 2 * t - 1;
-    const double fourSinSqMinus3 = 4 * sinSigma * sinSigma - 3;
-    const double inner = tCosSigma - B / 6 * cos2SigmaM * fourSinSqMinus3 * twoTMinus1;
-    const double outer = cos2SigmaM + B / 4 * inner;
-    sigma = sigma0 + B * sinSigma * outer;
-    // Written so that a NaN ends the loop as well.
-    if (!(std::fabs(sigma - sigmaPrev) > tolerance)) break;
-  }
-
-  const double fd = static_cast<double>(f);
-  const double x = cosU1 * cosSigma * cosAlpha1 - sinU1 * sinSigma;
-  const double phi2 =
-      std::atan2(sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1, m * std::sqrt(sinAlpha * sinAlpha + x * x));
-  const double lambda = std::atan2(sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1);
-  const double C = fd / 16 * cosSqAlpha * (4 + fd * (4 - 3 * cosSqAlpha));
-  const double lambda2 =
-      lambda1 + lambda - (1 - C) * fd * sinAlpha * (sigma + C * sinSigma * (cos2SigmaM + C * t * cosSigma));
-
-  direct.EndPos.Lat = phi2 * kRadToDeg;
-  direct.EndPos.Lon = lambda2 * kRadToDeg;
-}
-
-// ---------------------------------------------------------------------------
-// Text forms
 
 EConvertError::EConvertError(const std::string& piece)
     : std::runtime_error("'" + piece + "' is not a valid floating point value") {}
@@ -381,6 +240,15 @@ double ParseDMS(const std::string& text) {
   const ld minuteValue = ToNumber(minutes);
   const ld value = degreeValue + minuteValue / 60 + ToNumber(seconds) / 3600;
   return static_cast<double>(value) * sign;
+}
+
+const std::array<tTextForm, 3>& TextForms() {
+  static const std::array<tTextForm, 3> forms = {{
+      {"DD.ddddd\xB0", "00.00000\xB0 >L", "000.00000\xB0 >L", FormatDD, ParseDD},
+      {"DD\xB0 MM.mmm'", "00\xB0 00.00000' >L", "000\xB0 00.00000' >L", FormatDMM, ParseDMM},
+      {"DD\xB0 MM' SS.ss'", "00\xB0 00' 00.000\" >L", "000\xB0 00' 00.000\" >L", FormatDMS, ParseDMS},
+  }};
+  return forms;
 }
 
 }  // namespace vanemark

@@ -1,4 +1,4 @@
-#include "ui/fhelp.h"
+#include "ui/help_window.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "forms/control_design.h"
+#include "forms/window_texts.h"
 #include "ui/controls.h"
 
 namespace vanemark {
