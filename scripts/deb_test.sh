@@ -34,7 +34,7 @@ dpkg-query -W -f='${Status}' vanemark 2>/dev/null | grep -q "install ok installe
 work=$(mktemp -d)
 app=""
 cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
   xvfb_stop
   rm -rf "$work"
   # A program that put its settings beside itself leaves no litter.
@@ -99,7 +99,10 @@ for _ in $(seq 300); do
   # Without OziExplorer a warning comes first; Return answers it.
   warning=$(visible '^Warning$')
   if [ -n "$warning" ]; then
-    xdotool windowfocus --sync "$warning" 2>/dev/null && sleep 0.2 && xdotool key Return || true
+    if xdotool windowfocus --sync "$warning" 2>/dev/null; then
+      sleep 0.2
+      xdotool key Return || true
+    fi
   fi
   main=$(visible "$caption")
   [ -n "$main" ] && [ -z "$(visible '^Warning$')" ] && break

@@ -15,6 +15,7 @@
 # x86-unicode, which runs on 32-bit and 64-bit Windows.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=SCRIPTDIR/setup.sh
 source "$repo/scripts/setup.sh"
 
 out=$repo/build-package

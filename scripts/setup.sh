@@ -23,11 +23,13 @@ VANEMARK_TEST_PACKAGES=(
 # What making the Debian package needs on top of the program's packages:
 # the icon's sizes, the desktop entry's check and the libraries' packages
 # (scripts/package_deb.sh).
+# shellcheck disable=SC2034 # read by the scripts that source this file
 VANEMARK_DEB_PACKAGES=(
   librsvg2-bin desktop-file-utils file dpkg-dev
 )
 
 # Everything the tests need, the program's packages included.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 VANEMARK_PACKAGES=("${VANEMARK_PROGRAM_PACKAGES[@]}" "${VANEMARK_TEST_PACKAGES[@]}")
 
 # What changes the system (apt-get, the locales, the package's files) runs

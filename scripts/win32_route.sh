@@ -109,6 +109,7 @@ EOF
 # can't.
 win32_route_prepare() {
   local root=$WIN32_ROUTE_ROOT
+  # shellcheck source=SCRIPTDIR/setup.sh
   source "$WIN32_ROUTE_REPO/scripts/setup.sh"
   local tool
   for tool in unshare apt-get dpkg-deb dpkg-query; do
@@ -139,7 +140,7 @@ win32_route_prepare() {
   # merges /lib into /usr/lib, so the tree laid over /usr gets both; nothing
   # from the packages' bin folders is laid over the machine's programs.
   local staging=$root/staging deb
-  rm -rf "$staging" "$root/usr" "$root/qemu-i386"
+  rm -rf "$staging" "${root:?}/usr" "$root/qemu-i386"
   mkdir -p "$staging"
   for deb in "$root"/apt/cache/archives/*_i386.deb "$root"/apt/cache/archives/*_all.deb; do
     [ -f "$deb" ] || continue
@@ -150,7 +151,7 @@ win32_route_prepare() {
     dpkg-deb -x "$deb" "$staging" || { win32_route_say "cannot run: $deb does not unpack"; return 125; }
   done
   mv "$staging/usr" "$root/usr"
-  rm -rf "$root/usr/bin" "$root/usr/sbin"
+  rm -rf "${root:?}/usr/bin" "$root/usr/sbin"
   [ -d "$staging/lib" ] && cp -a "$staging/lib/." "$root/usr/lib/"
   rm -rf "$staging"
   # What libwine's install script does: Wine loads zlib1.dll as one of its
@@ -160,8 +161,9 @@ win32_route_prepare() {
   if [ -f "$zlib" ]; then
     { head -c 64 "$zlib"; printf 'Wine builtin DLL'; head -c 16 /dev/zero; tail -c +97 "$zlib"; } >"$builtin"
   fi
-  local qemu_deb
-  qemu_deb=$(ls "$root"/apt/cache/archives/qemu-user_*_amd64.deb 2>/dev/null | tail -n 1)
+  # The last of the fetched ones in name order, as a glob sorts them.
+  local qemu_debs=("$root"/apt/cache/archives/qemu-user_*_amd64.deb) qemu_deb=""
+  if [ -f "${qemu_debs[-1]}" ]; then qemu_deb=${qemu_debs[-1]}; fi
   if [ -z "$qemu_deb" ] || ! dpkg-deb --fsys-tarfile "$qemu_deb" | tar -x -O ./usr/bin/qemu-i386 >"$root/qemu-i386"; then
     win32_route_say "cannot run: qemu-i386 is not in the fetched qemu-user package"
     return 125

@@ -10,12 +10,13 @@ set -euo pipefail
 program=$(readlink -f "$1")
 window_tests=${2:+$(readlink -f "$2")}
 
+# shellcheck source=SCRIPTDIR/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 work=$(mktemp -d)
 app=""
 cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
   xvfb_stop
   rm -rf "$work"
 }

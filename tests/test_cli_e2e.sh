@@ -6,7 +6,7 @@ set -uo pipefail
 tool=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 
 failures=0
 fail() {
@@ -56,6 +56,7 @@ expect "tracks in the GPX file" 1000 "$count"
 mkdir plt
 head -n 4 rows.csv | "$tool" --csv - -o 'plt/{n} {name}.plt'
 expect "track files from a pipe exit status" 0 $?
+# shellcheck disable=SC2012 # ls -A shows hidden leftovers too; these names hold no newline
 expect "track files from a pipe" "1 Arrow 1.plt|2 Arrow 2.plt|3 Arrow 3.plt" "$(ls -A plt | paste -sd '|')"
 contains "track file" "OziExplorer Track Point File Version 2.1" "$(cat "plt/3 Arrow 3.plt")"
 
@@ -74,7 +75,7 @@ err=$("$tool" --csv bad.csv -o bad.kml 2>&1)
 expect "bad row exit status" 1 $?
 contains "bad row message" 'bad.csv:3: column length: unit "yd" is not one of m, km, nm, mi, ft' "$err"
 [ ! -e bad.kml ] || fail "a table with a bad row wrote bad.kml"
-[ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"
+[ -z "$(find . -mindepth 1 -maxdepth 1 -name '*.tmp')" ] || fail "temporary files left: $(ls -A)"
 
 # A file that cannot be written: status 2.
 "$tool" --at "-33.9 18.4" --heading 45 --length 1000 -o no/such/folder/a.gpx 2>/dev/null

@@ -20,7 +20,8 @@ xvfb_start() {
     rm -f "$display_file"
     return 1
   fi
-  export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+  DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+  export DISPLAY
   rm -f "$display_file"
 }
 

@@ -11,6 +11,7 @@ listing=$($objdump -d --no-show-raw-insn "$library")
 callback=$(awk '/<.*MapDblClickCallback.*>:$/{on=1; print; next} on && /^$/{exit} on{print}' <<<"$listing")
 [ -n "$callback" ] || { echo "FAIL: MapDblClickCallback not found"; exit 1; }
 sed -n 1p <<<"$callback"
+# shellcheck disable=SC2016 # the $0x30 is objdump's operand, matched as written
 if ! grep -Eq 'ret +\$0x30' <<<"$callback"; then
   echo "FAIL: MapDblClickCallback does not remove 48 bytes of arguments:"
   grep -E 'ret' <<<"$callback" || true

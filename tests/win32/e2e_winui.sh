@@ -28,6 +28,7 @@ version=$5
 shots=${E2E_SCREENSHOTS:-}
 if [ -n "$shots" ]; then mkdir -p "$shots" && shots=$(readlink -f "$shots"); fi
 
+# shellcheck source=SCRIPTDIR/wine_gui.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_gui.sh"
 wine=/usr/lib/wine/wine64
 app_wine=$(wine_gui_loader "$program")
@@ -231,6 +232,7 @@ settings=$app_dir/Halocast.Cfg
 [ -f "$settings" ] || fail "no settings file"
 [ "$(stat -c %s "$settings")" -eq 340 ] || fail "the settings file has $(stat -c %s "$settings") bytes"
 cmp -i 129 "$linux/program/Halocast.Cfg" "$settings" || fail "the settings differ from the Linux build's"
+# shellcheck disable=SC1003 # printf's \\ is one backslash: the folder's path ends with one
 printf '%s\\' "$(wine_gui_windows_path "$app_dir")" | iconv -f UTF-8 -t CP1252 >"$work/program_dir"
 program_dir_bytes=$(stat -c %s "$work/program_dir")
 [ "$(od -An -tu1 -N1 "$settings" | tr -d ' ')" -eq "$program_dir_bytes" ] || fail "the program folder's length byte"

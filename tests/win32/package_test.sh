@@ -23,6 +23,7 @@ setup=$(readlink -f "$3")
 version=$(basename "$zip" | sed -nE 's/^vanemark-([0-9.]+)-windows-x86\.zip$/\1/p')
 [ -n "$version" ] || { echo "FAIL: $zip is not named vanemark-VERSION-windows-x86.zip"; exit 1; }
 
+# shellcheck source=SCRIPTDIR/wine_gui.sh
 source "$repo/tests/win32/wine_gui.sh"
 work=$(mktemp -d)
 trap 'wine_gui_stop; rm -rf "$work"' EXIT
@@ -64,8 +65,10 @@ rm -rf "$users"/*/AppData/Local/Programs/Vanemark "$users"/*/AppData/Roaming/Mic
 # Installed silently for the current user.
 $wine "$setup" /S
 /usr/lib/wine/wineserver -w
-installed=$(ls -d "$users"/*/AppData/Local/Programs/Vanemark 2>/dev/null | head -n 1)
-menu=$(ls -d "$users"/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Vanemark 2>/dev/null | head -n 1)
+# The first of the paths a glob names, or nothing when it names none.
+first_path() { if [ -e "$1" ]; then printf '%s\n' "$1"; fi; }
+installed=$(first_path "$users"/*/AppData/Local/Programs/Vanemark)
+menu=$(first_path "$users"/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Vanemark)
 if [ -z "$installed" ]; then
   fail "nothing installed in %LOCALAPPDATA%\\Programs\\Vanemark"
 else

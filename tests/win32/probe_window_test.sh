@@ -5,6 +5,7 @@
 #   probe_window_test.sh PROBE.exe PREFIX
 set -euo pipefail
 probe=$(readlink -f "$1")
+# shellcheck source=SCRIPTDIR/wine_gui.sh
 source "$(dirname "$0")/wine_gui.sh"
 trap wine_gui_stop EXIT
 

@@ -20,6 +20,7 @@
 # scripts/win32_route.sh exec. Each wait gives up after WINE_GUI_TIMEOUT
 # seconds (60 unless set).
 
+# shellcheck source=SCRIPTDIR/../xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
 
 WINE_GUI_TIMEOUT=${WINE_GUI_TIMEOUT:-60}
