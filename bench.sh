@@ -7,7 +7,7 @@ source scripts/setup.sh
 source bench/verdict.sh
 
 vanemark_install "${VANEMARK_PACKAGES[@]}" libbenchmark-dev geographiclib-tools time
-vanemark_build build-release -DCMAKE_BUILD_TYPE=Release -DVANEMARK_BUILD_BENCH=ON -DVANEMARK_BUILD_TESTS=OFF >/dev/null
+vanemark_build bench >/dev/null
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -10,8 +10,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 vanemark_install clang-14 libclang-rt-14-dev
-CXX=clang++-14 vanemark_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANEMARK_BUILD_FUZZ=ON \
-  -DVANEMARK_BUILD_UI=OFF -DVANEMARK_BUILD_TESTS=OFF >/dev/null
+vanemark_build fuzz >/dev/null
 
 limit=(-runs=10000000)
 [ "${1:-}" = "--smoke" ] && limit=(-max_total_time=20)

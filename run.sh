@@ -6,9 +6,9 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 vanemark_install "${VANEMARK_PROGRAM_PACKAGES[@]}"
-# test.sh builds in the same folder with the tests on: say both options
-# each time, or the cache keeps the other script's choice.
-vanemark_build build -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=OFF >/dev/null
+# test.sh builds in the same folder with the tests on: say so each time,
+# or the cache keeps the other script's choice.
+vanemark_build default -DVANEMARK_BUILD_TESTS=OFF >/dev/null
 
 program=build/ui/vanemark
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

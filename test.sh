@@ -7,11 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 
+preset=default
 dir=build
-options=()
 if [ "${1:-}" = "--sanitize" ]; then
+  preset=sanitize
   dir=build-sanitize
-  options=(-DVANEMARK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
@@ -19,6 +19,6 @@ fi
 
 vanemark_install "${VANEMARK_PACKAGES[@]}"
 vanemark_locale
-# run.sh builds in build/ with the tests off: say both options each time.
-vanemark_build "$dir" -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON "${options[@]}"
+# run.sh builds in build/ with the tests off; the preset turns them on again.
+vanemark_build "$preset"
 ctest --test-dir "$dir" --output-on-failure

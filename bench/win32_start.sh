@@ -43,11 +43,10 @@ if [ "${1:-}" = "--runs" ]; then runs=$2; shift 2; fi
 vanemark_install cmake googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool
 # The Windows trees of scripts/windows_tests.sh, configured as it does.
 for processor in i686 x86_64; do
-  tree=build-win32
-  [ "$processor" = i686 ] || tree=build-win64
-  cmake -S . -B $tree -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$processor.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON -DVANEMARK_BUILD_CLI=ON -DVANEMARK_BUILD_BENCH=ON >/dev/null
-  cmake --build $tree -j"$(nproc)" --target vanemark fake_oziapi bare_window >/dev/null
+  preset=win32
+  [ "$processor" = i686 ] || preset=win64
+  cmake --preset $preset >/dev/null
+  cmake --build --preset $preset -j"$(nproc)" --target vanemark fake_oziapi bare_window >/dev/null
 done
 
 size=$(stat -c %s build-win32/winui/vanemark.exe)

@@ -1,4 +1,4 @@
-# GeographicLib as the target vanemark_geographiclib, for vanemark-track,
+# GeographicLib as the target vanemark::geographiclib, for vanemark-track,
 # the tests and the benchmarks: Debian's on Linux, and for Windows the one
 # that scripts/build_geographiclib_mingw.sh cross-builds from Debian's
 # sources.
@@ -16,10 +16,12 @@ if(WIN32)
   set_target_properties(vanemark_geographiclib PROPERTIES
     IMPORTED_LOCATION ${geographiclib_prefix}/lib/libGeographicLib.a
     INTERFACE_INCLUDE_DIRECTORIES ${geographiclib_prefix}/include)
+  add_library(vanemark::geographiclib ALIAS vanemark_geographiclib)
 else()
   find_library(GEOGRAPHICLIB_LIBRARY NAMES Geographic GeographicLib REQUIRED)
   find_path(GEOGRAPHICLIB_INCLUDE_DIR GeographicLib/Geodesic.hpp REQUIRED)
   add_library(vanemark_geographiclib INTERFACE)
   target_include_directories(vanemark_geographiclib SYSTEM INTERFACE ${GEOGRAPHICLIB_INCLUDE_DIR})
   target_link_libraries(vanemark_geographiclib INTERFACE ${GEOGRAPHICLIB_LIBRARY})
+  add_library(vanemark::geographiclib ALIAS vanemark_geographiclib)
 endif()

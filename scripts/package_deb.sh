@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
 vanemark_install "${VANEMARK_PROGRAM_PACKAGES[@]}" "${VANEMARK_DEB_PACKAGES[@]}"
-vanemark_build build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=OFF >/dev/null
+vanemark_build deb >/dev/null
 rm -f build-deb/vanemark_*.deb
 if ! (cd build-deb && cpack -G DEB) >build-deb/cpack.log 2>&1; then
   cat build-deb/cpack.log >&2

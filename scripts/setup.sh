@@ -73,9 +73,11 @@ vanemark_locale() {
   fi
 }
 
+# Configures and builds one of CMakePresets.json's builds: PRESET, then any
+# further cmake options (-D...), which a script may add for its own run.
 vanemark_build() {
-  local dir=$1
+  local preset=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j"$(nproc)"
 }

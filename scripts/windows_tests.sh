@@ -119,7 +119,7 @@ section "The Linux build's programs, to compare with"
 if [ ! -f build/CMakeCache.txt ]; then
   echo "No Linux build in build/ (./test.sh makes it): configuring one without the windows."
   vanemark_install build-essential pkg-config libgtest-dev libgmock-dev libgeographiclib-dev gpsbabel gdal-bin
-  cmake -S . -B build -DVANEMARK_BUILD_UI=OFF -DVANEMARK_BUILD_TESTS=ON >/dev/null
+  cmake --preset default -DVANEMARK_BUILD_UI=OFF >/dev/null
 fi
 cmake --build build -j"$(nproc)" --target write_samples replay_window outline_bits vanemark-track >/dev/null
 
@@ -129,12 +129,11 @@ scripts/build_geographiclib_mingw.sh
 # One tree for each kind of Windows: the programs, the tests, and the
 # window test's helpers all come from it.
 for processor in i686 x86_64; do
-  tree=build-win32
-  [ "$processor" = i686 ] || tree=build-win64
-  section "Windows build for $processor in $tree"
+  preset=win32
+  [ "$processor" = i686 ] || preset=win64
+  section "Windows build for $processor in build-$preset"
   start=$SECONDS
-  vanemark_build "$tree" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$processor.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DVANEMARK_BUILD_UI=ON -DVANEMARK_BUILD_TESTS=ON -DVANEMARK_BUILD_CLI=ON -DVANEMARK_BUILD_BENCH=ON >/dev/null
+  vanemark_build "$preset" >/dev/null
   echo "built in $((SECONDS - start)) s"
 done
 
