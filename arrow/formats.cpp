@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "geo/antimeridian.h"
 
 namespace vanemark {
 
@@ -17,72 +18,6 @@ namespace chrono = std::chrono;
 
 // ---------------------------------------------------------------------------
 // Texts
-
-// Windows-1252's 0x80..0x9F; 0 marks the five bytes it leaves unassigned.
-constexpr char16_t kHigh1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The code point of the UTF-8 character at `at`, and its length in `size`;
-// size 0 when the bytes there are not UTF-8 (overlong forms, surrogates and
-// values above U+10FFFF are not).
-char32_t DecodeUtf8(const std::string& text, size_t at, size_t& size) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  size = 0;
-  if (lead < 0x80) {
-    size = 1;
-    return lead;
-  }
-  size_t n;
-  char32_t c;
-  char32_t least;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2, c = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3, c = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4, c = lead & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + n > text.size()) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(at + i) & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  size = n;
-  return c;
-}
-
-bool IsUtf8(const std::string& text) {
-  for (size_t at = 0, size = 0; at < text.size(); at += size) {
-    DecodeUtf8(text, at, size);
-    if (size == 0) return false;
-  }
-  return true;
-}
 
 // Text for XML character data and attribute values; `text` is UTF-8.
 void AppendXml(std::string& out, const std::string& text) {
@@ -449,26 +384,6 @@ void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string&
   }
 }
 
-// ---------------------------------------------------------------------------
-// Cutting a ring at the 180th meridian
-
-struct Crossing {
-  ld lat;
-  bool eastwards;  // the ring crosses from the west side to the east side
-};
-
-void CloseRing(std::vector<tPosition>& ring) {
-  std::vector<tPosition> kept;
-  for (const tPosition& p : ring) {
-    if (kept.empty() || p.Lat != kept.back().Lat || p.Lon != kept.back().Lon) kept.push_back(p);
-  }
-  while (kept.size() > 1 && kept.front().Lat == kept.back().Lat && kept.front().Lon == kept.back().Lon) {
-    kept.pop_back();
-  }
-  ring = kept;
-  if (!ring.empty()) ring.push_back(ring.front());
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -502,104 +417,6 @@ std::string NotLoadedSentence(tTrackFormat format) {
 
 std::vector<tPosition> ArrowRing(const std::array<tPosition, 8>& outline) {
   return {outline[0], outline[6], outline[5], outline[4], outline[3], outline[2], outline[1], outline[0]};
-}
-
-std::vector<std::vector<tPosition>> SplitAtAntimeridian(const std::vector<tPosition>& ring) {
-  std::vector<tPosition> points = ring;
-  CloseRing(points);
-  if (points.size() < 4) return {points};
-  points.pop_back();  // open: each point once
-  for (size_t i = 1; i < points.size(); ++i) {
-    while (points[i].Lon - points[i - 1].Lon > 180) points[i].Lon -= 360;
-    while (points[i].Lon - points[i - 1].Lon < -180) points[i].Lon += 360;
-  }
-  const auto [low, high] = std::minmax_element(
-      points.begin(), points.end(), [](const tPosition& a, const tPosition& b) { return a.Lon < b.Lon; });
-  if (low->Lon >= -180 && high->Lon <= 180) {
-    points.push_back(points.front());
-    return {points};
-  }
-  // Cut at +180 only: a ring that reaches below -180 is moved east by a turn.
-  if (low->Lon < -180) {
-    for (tPosition& p : points) p.Lon += 360;
-  }
-  const auto east = [](const tPosition& p) { return p.Lon > 180; };  // on the line counts as west
-  const size_t n = points.size();
-
-  // Walk the ring from its first crossing, splitting it into chains that
-  // each run on one side from one crossing to the next.
-  size_t start = n;
-  for (size_t i = 0; i < n && start == n; ++i) {
-    if (east(points[i]) != east(points[(i + 1) % n])) start = i;
-  }
-  if (start == n) {  // wholly on one side of the line
-    if (east(points[0])) {
-      for (tPosition& p : points) p.Lon -= 360;
-    }
-    points.push_back(points.front());
-    return {points};
-  }
-  std::vector<Crossing> crossings;
-  std::vector<std::vector<tPosition>> chains;
-  auto cross = [&](size_t i) {
-    const tPosition& a = points[i % n];
-    const tPosition& b = points[(i + 1) % n];
-    const ld t = (180 - a.Lon) / (b.Lon - a.Lon);
-    const tPosition at{a.Lat + t * (b.Lat - a.Lat), 180};
-    crossings.push_back({at.Lat, !east(a)});
-    if (!chains.empty()) chains.back().push_back(at);
-    chains.push_back({at});
-  };
-  cross(start);
-  for (size_t k = 1; k <= n; ++k) {
-    const size_t i = start + k;
-    chains.back().push_back(points[i % n]);
-    if (east(points[i % n]) != east(points[(i + 1) % n])) {
-      if (k == n) {
-        chains.back().push_back({crossings.front().lat, 180});  // back at the first crossing
-      } else {
-        cross(i);
-      }
-    }
-  }
-  const size_t m = crossings.size();  // chain j runs from crossing j to crossing j + 1
-  if (m % 2 != 0) {                   // not a simple ring: leave it whole
-    points.push_back(points.front());
-    return {points};
-  }
-
-  // Along the line, the crossings pair up into the stretches that lie
-  // inside the ring; each piece goes on along its stretch to the chain that
-  // starts at the stretch's other end.
-  std::vector<size_t> order(m);
-  for (size_t j = 0; j < m; ++j) order[j] = j;
-  std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return crossings[a].lat < crossings[b].lat; });
-  std::vector<size_t> partner(m);
-  for (size_t j = 0; j < m; j += 2) {
-    partner[order[j]] = order[j + 1];
-    partner[order[j + 1]] = order[j];
-  }
-  std::vector<std::vector<tPosition>> pieces;
-  std::vector<bool> used(m, false);
-  for (const bool eastSide : {false, true}) {
-    for (size_t first = 0; first < m; ++first) {
-      if (used[first] || crossings[first].eastwards != eastSide) continue;
-      std::vector<tPosition> piece;
-      for (size_t j = first; !used[j] && crossings[j].eastwards == eastSide;) {
-        used[j] = true;
-        piece.insert(piece.end(), chains[j].begin(), chains[j].end());
-        j = partner[(j + 1) % m];
-      }
-      CloseRing(piece);
-      if (piece.size() < 4) continue;  // a touch of the line, no area
-      if (eastSide) {
-        for (tPosition& p : piece) p.Lon -= 360;
-      }
-      pieces.push_back(piece);
-    }
-  }
-  return pieces;
 }
 
 TArrowDocument::TArrowDocument(tTrackFormat format, const tArrowStyle& style,
@@ -700,44 +517,6 @@ std::string DecimalText(ld value, int decimals) {
 
 std::string ArrowName(ld heading) {
   return "Arrow pointing " + DecimalText(heading, kHeadingDecimals) + "\u00B0";
-}
-
-std::string Windows1252ToUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x80 && c <= 0x9F && kHigh1252[c - 0x80] != 0) {
-      AppendUtf8(out, kHigh1252[c - 0x80]);
-    } else {
-      AppendUtf8(out, c);
-    }
-  }
-  return out;
-}
-
-std::string AnyTextToUtf8(const std::string& text) { return IsUtf8(text) ? text : Windows1252ToUtf8(text); }
-
-std::string Utf8ToWindows1252(const std::string& text) {
-  std::string out;
-  for (size_t at = 0, size = 0; at < text.size(); at += size) {
-    const char32_t c = DecodeUtf8(text, at, size);
-    if (size == 0) {
-      out += '?';
-      size = 1;
-      continue;
-    }
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    char byte = '?';
-    for (unsigned i = 0; i < 32; ++i) {
-      if (kHigh1252[i] == c || (kHigh1252[i] == 0 && c == 0x80 + i)) byte = static_cast<char>(0x80 + i);
-    }
-    out += byte;
-  }
-  return out;
 }
 
 }  // namespace vanemark

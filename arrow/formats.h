@@ -85,6 +85,7 @@
 
 #include "arrow/outline.h"
 #include "arrow/track_file.h"
+#include "common/encoding.h"  // names: UTF-8 in the formats, Windows-1252 in the track file
 #include "geo/ellipsoids.h"
 
 namespace vanemark {
@@ -124,15 +125,6 @@ struct tArrowStyle {
 // The arrow's ring: the tip, outline points 7 to 2, the tip again, as
 // computed (longitudes not reduced). Counter-clockwise with north up.
 std::vector<tPosition> ArrowRing(const std::array<tPosition, 8>& outline);
-
-// A closed counter-clockwise ring whose longitudes run on without jumps
-// (as ArrowRing gives them, the first within -180..180), cut at the 180th
-// meridian into the polygons that RFC 7946 asks for: one ring when it
-// stays on one side, else a ring for every piece on either side, each
-// closed, counter-clockwise, longitudes within -180..180 (the cut at 180 on
-// the west piece, -180 on the east one). Edges are straight in longitude
-// and latitude, as in GeoJSON.
-std::vector<std::vector<tPosition>> SplitAtAntimeridian(const std::vector<tPosition>& ring);
 
 // A KML, GPX or GeoJSON file of any number of arrows, made piece by piece
 // so that a long batch never has to be held whole: Begin once, Add for
@@ -184,14 +176,5 @@ std::string ArrowName(long double heading);
 // value that is not finite (the writers take none). As the three formats
 // write numbers.
 std::string DecimalText(long double value, int decimals);
-
-// Texts: Windows-1252 bytes to UTF-8 (the five bytes that code page leaves
-// unassigned become U+0081, U+008D, U+008F, U+0090, U+009D, as Windows
-// reads them), `text` kept when it is UTF-8 already and else read as
-// Windows-1252, and UTF-8 to Windows-1252 (a character that code page
-// lacks, or a byte that is not UTF-8, becomes "?").
-std::string Windows1252ToUtf8(const std::string& text);
-std::string AnyTextToUtf8(const std::string& text);
-std::string Utf8ToWindows1252(const std::string& text);
 
 }  // namespace vanemark
