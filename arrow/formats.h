@@ -13,63 +13,8 @@
 // are UTF-8, escaped for XML or JSON; control characters that XML cannot
 // hold become U+FFFD there.
 //
-// The fields, for an arrow named "Arrow pointing 45°" with its tip at
-// 33.9 S 18.4 E, heading 45, length 3704 m, red, filled:
-//
-// KML 2.2 (Google Earth, QGIS, OsmAnd, ...):
-//   <kml xmlns="http://www.opengis.net/kml/2.2"><Document>
-//     <Style id="arrow">
-//       <LineStyle><color>ff0000ff</color><width>1</width></LineStyle>
-//       <PolyStyle><color>ff0000ff</color><fill>1</fill><outline>1</outline></PolyStyle>
-//     </Style>
-//     <Placemark>                              one per arrow
-//       <name>Arrow pointing 45°</name>
-//       <description>Tip 33.9° S 18.4° E, heading 45° true, length 3704 m</description>
-//       <styleUrl>#arrow</styleUrl>
-//       <ExtendedData>                         the parameters, as GeoJSON's properties
-//         <Data name="tip_lat"><value>-33.9</value></Data>   also tip_lon, heading,
-//       </ExtendedData>                                       length, ellipsoid
-//       <Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing>
-//         <coordinates>18.4,-33.9 lon,lat ... 18.4,-33.9</coordinates>
-//       </LinearRing></outerBoundaryIs></Polygon>
-//     </Placemark>
-//   </Document></kml>
-//   Colours are KML's aabbggrr: the Windows RGB number's bytes in the same
-//   order, fully opaque. <fill> is 1 for a filled arrow, else 0.
-//
-// GeoJSON, RFC 7946 (QGIS, Leaflet, geojson.io, GitHub, ...):
-//   {"type":"FeatureCollection","features":[
-//   {"type":"Feature","properties":{"name":"Arrow pointing 45°",
-//     "description":"Tip 33.9° S 18.4° E, heading 45° true, length 3704 m",
-//     "tip_lat":-33.9,"tip_lon":18.4,"heading":45,"length":3704,"ellipsoid":"WGS_84",
-//     "stroke":"#ff0000","stroke-width":1,"fill":"#ff0000","fill-opacity":1},
-//    "geometry":{"type":"Polygon","coordinates":[[[18.4,-33.9],...,[18.4,-33.9]]]}}
-//   ]}
-//   One feature a line. An arrow that crosses the 180th meridian is split
-//   there into a "MultiPolygon" of two or more polygons (RFC 7946, 3.1.9),
-//   each ring closed and counter-clockwise. The style keys are those of the
-//   simplestyle convention; "fill-opacity" is 0 for an arrow not filled.
-//
-// GPX 1.1 (GPXSee, OsmAnd, Garmin BaseCamp, gpsbabel, ...):
-//   <gpx version="1.1" creator="Vanemark" xmlns="http://www.topografix.com/GPX/1/1"
-//        xmlns:gpxx="http://www.garmin.com/xmlschemas/GpxExtensions/v3"
-//        xmlns:vanemark="urn:vanemark:arrow:1" ...>
-//     <metadata><time>2026-01-02T03:04:05Z</time></metadata>   when written, UTC
-//     <trk>                                    one per arrow
-//       <name>Arrow pointing 45°</name>
-//       <desc>Tip 33.9° S 18.4° E, heading 45° true, length 3704 m</desc>
-//       <extensions>
-//         <gpxx:TrackExtension><gpxx:DisplayColor>Red</gpxx:DisplayColor></gpxx:TrackExtension>
-//         <vanemark:arrow><vanemark:tip_lat>-33.9</vanemark:tip_lat> ... </vanemark:arrow>
-//       </extensions>
-//       <trkseg><trkpt lat="-33.9" lon="18.4"/> ... <trkpt lat="-33.9" lon="18.4"/></trkseg>
-//     </trk>
-//   </gpx>
-//   GPX has no polygons: one closed segment (its first point repeated at the
-//   end). The colour goes into Garmin's track extension, the one GPX readers
-//   take a track's colour from (Garmin's devices and BaseCamp, and gpsbabel,
-//   which carries it into the KML it writes); it names one of sixteen
-//   colours, the nearest to the arrow's. GPX has no fill.
+// Each format's fields stand in its own writer's header: arrow/kml.h,
+// arrow/gpx.h and arrow/geojson.h.
 //
 // The parameters, in all three: tip_lat and tip_lon (decimal degrees, 7
 // decimals at most), heading (degrees true, 0 to 360, 6 decimals at most),
@@ -85,6 +30,7 @@
 
 #include "arrow/outline.h"
 #include "arrow/track_file.h"
+#include "common/encoding.h"  // names: UTF-8 in the formats, Windows-1252 in the track file
 #include "geo/ellipsoids.h"
 
 namespace vanemark {
@@ -124,15 +70,6 @@ struct tArrowStyle {
 // The arrow's ring: the tip, outline points 7 to 2, the tip again, as
 // computed (longitudes not reduced). Counter-clockwise with north up.
 std::vector<tPosition> ArrowRing(const std::array<tPosition, 8>& outline);
-
-// A closed counter-clockwise ring whose longitudes run on without jumps
-// (as ArrowRing gives them, the first within -180..180), cut at the 180th
-// meridian into the polygons that RFC 7946 asks for: one ring when it
-// stays on one side, else a ring for every piece on either side, each
-// closed, counter-clockwise, longitudes within -180..180 (the cut at 180 on
-// the west piece, -180 on the east one). Edges are straight in longitude
-// and latitude, as in GeoJSON.
-std::vector<std::vector<tPosition>> SplitAtAntimeridian(const std::vector<tPosition>& ring);
 
 // A KML, GPX or GeoJSON file of any number of arrows, made piece by piece
 // so that a long batch never has to be held whole: Begin once, Add for
@@ -184,14 +121,5 @@ std::string ArrowName(long double heading);
 // value that is not finite (the writers take none). As the three formats
 // write numbers.
 std::string DecimalText(long double value, int decimals);
-
-// Texts: Windows-1252 bytes to UTF-8 (the five bytes that code page leaves
-// unassigned become U+0081, U+008D, U+008F, U+0090, U+009D, as Windows
-// reads them), `text` kept when it is UTF-8 already and else read as
-// Windows-1252, and UTF-8 to Windows-1252 (a character that code page
-// lacks, or a byte that is not UTF-8, becomes "?").
-std::string Windows1252ToUtf8(const std::string& text);
-std::string AnyTextToUtf8(const std::string& text);
-std::string Utf8ToWindows1252(const std::string& text);
 
 }  // namespace vanemark

@@ -7,26 +7,16 @@
 #include <vector>
 
 #include "arrow/formats.h"
+#include "common/encoding.h"
 #include "locale_guard.h"
 #include "support/fixtures.h"
+#include "support/rings.h"
 
 namespace vanemark {
 namespace {
 
 namespace fs = std::filesystem;
 using Ring = std::vector<tPosition>;
-
-// Twice the area in the plane of longitude and latitude: positive when the
-// ring runs counter-clockwise with north up.
-long double TwiceArea(const Ring& ring) {
-  long double sum = 0;
-  for (size_t i = 0; i + 1 < ring.size(); ++i) {
-    sum += ring[i].Lon * ring[i + 1].Lat - ring[i + 1].Lon * ring[i].Lat;
-  }
-  return sum;
-}
-
-bool Same(const tPosition& a, const tPosition& b) { return a.Lat == b.Lat && a.Lon == b.Lon; }
 
 const auto kCreated = std::chrono::sys_days{std::chrono::year{2005} / 12 / 13} + std::chrono::hours{14} +
                       std::chrono::minutes{30} + std::chrono::seconds{15};
@@ -60,7 +50,7 @@ TEST(NotLoadedSentence, SaysWhy) {
 }
 
 // ---------------------------------------------------------------------------
-// The ring, and the cut at the 180th meridian
+// The ring
 
 TEST(ArrowRing, ClosedOnTheTipAndCounterClockwise) {
   for (int heading = 0; heading < 360; heading += 15) {
@@ -71,55 +61,6 @@ TEST(ArrowRing, ClosedOnTheTipAndCounterClockwise) {
       EXPECT_TRUE(Same(ring.front(), tip) && Same(ring.back(), tip)) << heading;
       EXPECT_GT(TwiceArea(ring), 0) << "heading " << heading << ", length " << static_cast<double>(length);
     }
-  }
-}
-
-Ring Closed(Ring ring) {
-  ring.push_back(ring.front());
-  return ring;
-}
-
-TEST(SplitAtAntimeridian, PiecesOnEitherSide) {
-  struct Case {
-    const char* name;
-    Ring ring;  // counter-clockwise, as (lat, lon)
-    size_t west, east;
-  } cases[] = {
-      {"stays west", Closed({{0, 179}, {0, 179.5L}, {1, 179.5L}}), 1, 0},
-      {"square across", Closed({{0, 179}, {0, 181}, {1, 181}, {1, 179}}), 1, 1},
-      {"square across -180", Closed({{0, -181}, {0, -179}, {1, -179}, {1, -181}}), 1, 1},
-      // A comb whose two teeth reach across: two pieces east, one west.
-      {"comb", Closed({{0, 179}, {0, 181}, {1, 181}, {1, 179.5L}, {2, 179.5L}, {2, 181}, {3, 181}, {3, 179}}),
-       1, 2},
-      // Its mirror: two pieces west, one east.
-      {"comb from the east",
-       Closed({{0, 181}, {3, 181}, {3, 179}, {2, 179}, {2, 180.5L}, {1, 180.5L}, {1, 179}, {0, 179}}), 2, 1},
-      {"touches the line from the west", Closed({{0, 179}, {0.5L, 180}, {1, 179}, {0.5L, 178}}), 1, 0},
-      {"starts on the line, lies east", Closed({{0, 180}, {-0.5L, 181}, {0.5L, 181}}), 0, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_GT(TwiceArea(c.ring), 0) << "the case's ring must run counter-clockwise";
-    const auto pieces = SplitAtAntimeridian(c.ring);
-    size_t west = 0, east = 0;
-    long double area = 0;
-    for (const Ring& piece : pieces) {
-      ASSERT_GE(piece.size(), 4u);
-      EXPECT_TRUE(Same(piece.front(), piece.back())) << "closed";
-      EXPECT_GT(TwiceArea(piece), 0) << "counter-clockwise";
-      area += TwiceArea(piece);
-      bool anyWest = false, anyEast = false;
-      for (const tPosition& p : piece) {
-        EXPECT_LE(std::fabs(p.Lon), 180);
-        anyWest |= p.Lon > 0 && p.Lon < 180;
-        anyEast |= p.Lon < 0 && p.Lon > -180;
-      }
-      EXPECT_FALSE(anyWest && anyEast) << "a piece lies on one side";
-      (anyEast ? east : west)++;
-    }
-    EXPECT_EQ(west, c.west);
-    EXPECT_EQ(east, c.east);
-    EXPECT_NEAR(static_cast<double>(area), static_cast<double>(TwiceArea(c.ring)), 1e-9) << "no area lost";
   }
 }
 
@@ -157,29 +98,6 @@ TEST(ArrowName, HeadingWithTheDegreeSign) {
   };
   for (const Case& c : cases) EXPECT_EQ(ArrowName(c.heading), c.name) << c.name;
   EXPECT_EQ(Utf8ToWindows1252(ArrowName(46)), "Arrow pointing 46\xB0");
-}
-
-TEST(Texts, Windows1252AndUtf8) {
-  struct Case {
-    const char* name;
-    std::string windows1252, utf8;
-  } cases[] = {
-      {"ASCII", "Arrow pointing 45", "Arrow pointing 45"},
-      {"degree sign", "45\xB0", "45\u00B0"},
-      {"euro and quotes", "\x80\x93\x94", "\u20AC\u201C\u201D"},
-      {"last byte", "\xFF", "\u00FF"},
-      {"unassigned byte as Windows reads it", "\x81", "\u0081"},
-      {"control characters stay", std::string("a\0b\x01", 4), std::string("a\0b\x01", 4)},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Windows1252ToUtf8(c.windows1252), c.utf8) << c.name;
-    EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.windows1252) << c.name;
-    EXPECT_EQ(AnyTextToUtf8(c.utf8), c.utf8) << c.name;
-  }
-  EXPECT_EQ(AnyTextToUtf8("45\xB0 S"), "45\u00B0 S");              // not UTF-8: read as Windows-1252
-  EXPECT_EQ(AnyTextToUtf8("\xED\xA0\x80"), "\u00ED\u00A0\u20AC");  // a surrogate is not UTF-8
-  EXPECT_EQ(AnyTextToUtf8("\xC0\xAF"), "\u00C0\u00AF");            // nor an overlong form
-  EXPECT_EQ(Utf8ToWindows1252("\u4E2D \xFF"), "? ?");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,43 @@
+// The arrow in GeoJSON, RFC 7946 (QGIS, Leaflet, geojson.io, GitHub, ...),
+// one feature an arrow, for TArrowDocument (arrow/formats.h), which checks
+// each arrow before it comes here and calls GeoJsonBegin once, GeoJsonAdd
+// for every arrow and GeoJsonEnd once. Each appends its text to `out` and
+// throws nothing (beyond std::bad_alloc).
+//
+// The fields, for an arrow named "Arrow pointing 45°" with its tip at
+// 33.9 S 18.4 E, heading 45, length 3704 m, red, filled:
+//   {"type":"FeatureCollection","features":[
+//   {"type":"Feature","properties":{"name":"Arrow pointing 45°",
+//     "description":"Tip 33.9° S 18.4° E, heading 45° true, length 3704 m",
+//     "tip_lat":-33.9,"tip_lon":18.4,"heading":45,"length":3704,"ellipsoid":"WGS_84",
+//     "stroke":"#ff0000","stroke-width":1,"fill":"#ff0000","fill-opacity":1},
+//    "geometry":{"type":"Polygon","coordinates":[[[18.4,-33.9],...,[18.4,-33.9]]]}}
+//   ]}
+//   One feature a line. An arrow that crosses the 180th meridian is split
+//   there into a "MultiPolygon" of two or more polygons (RFC 7946, 3.1.9),
+//   each ring closed and counter-clockwise (SplitAtAntimeridian). The style
+//   keys are those of the simplestyle convention; "fill-opacity" is 0 for an
+//   arrow not filled.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "arrow/formats.h"
+
+namespace vanemark {
+
+// The feature collection's opening.
+void GeoJsonBegin(std::string& out);
+
+// One feature: `arrow`'s fields, `name` (UTF-8) as its name, `style`'s
+// colour and fill, `ring` (as ArrowRing gives it) as its polygon, or its
+// pieces either side of the 180th meridian as a multipolygon. `first` for
+// the collection's first feature; every other one starts with a comma.
+void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
+                const tArrowStyle& style, const std::vector<tPosition>& ring, bool first);
+
+// Closes the feature collection.
+void GeoJsonEnd(std::string& out);
+
+}  // namespace vanemark

@@ -1,0 +1,101 @@
+#include "arrow/gpx.h"
+
+#include <cstdio>
+
+#include "arrow/fields.h"
+
+namespace vanemark {
+
+namespace {
+
+namespace chrono = std::chrono;
+
+// The nearest of the sixteen colours Garmin's track extension can name.
+std::string GarminColour(int32_t colour) {
+  struct Named {
+    const char* name;
+    Rgb rgb;
+  };
+  static const Named kColours[] = {
+      {"Black", {0, 0, 0}},          {"DarkRed", {128, 0, 0}},       {"DarkGreen", {0, 128, 0}},
+      {"DarkYellow", {128, 128, 0}}, {"DarkBlue", {0, 0, 128}},      {"DarkMagenta", {128, 0, 128}},
+      {"DarkCyan", {0, 128, 128}},   {"LightGray", {192, 192, 192}}, {"DarkGray", {128, 128, 128}},
+      {"Red", {255, 0, 0}},          {"Green", {0, 255, 0}},         {"Yellow", {255, 255, 0}},
+      {"Blue", {0, 0, 255}},         {"Magenta", {255, 0, 255}},     {"Cyan", {0, 255, 255}},
+      {"White", {255, 255, 255}},
+  };
+  const Rgb c = RgbOf(colour);
+  const Named* best = &kColours[0];
+  int bestDistance = 1 << 30;
+  for (const Named& named : kColours) {
+    const int dr = c.r - named.rgb.r, dg = c.g - named.rgb.g, db = c.b - named.rgb.b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) best = &named, bestDistance = distance;
+  }
+  return best->name;
+}
+
+// "2026-01-02T03:04:05Z"
+std::string UtcText(chrono::system_clock::time_point time) {
+  const auto seconds = chrono::floor<chrono::seconds>(time);
+  const auto days = chrono::floor<chrono::days>(seconds);
+  const chrono::year_month_day date{days};
+  const chrono::hh_mm_ss clock{seconds - days};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
+  return buf;
+}
+
+}  // namespace
+
+void GpxBegin(std::string& out, chrono::system_clock::time_point created) {
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<gpx version=\"1.1\" creator=\"Vanemark\" xmlns=\"http://www.topografix.com/GPX/1/1\"\n"
+      "     xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\"\n"
+      "     xmlns:vanemark=\"urn:vanemark:arrow:1\"\n"
+      "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+      "     xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
+      "http://www.topografix.com/GPX/1/1/gpx.xsd "
+      "http://www.garmin.com/xmlschemas/GpxExtensions/v3 "
+      "http://www8.garmin.com/xmlschemas/GpxExtensionsv3.xsd\">\n"
+      "  <metadata><time>";
+  out += UtcText(created);
+  out += "</time></metadata>\n";
+}
+
+void GpxAdd(std::string& out, const tArrowFeature& arrow, const std::string& name, const tArrowStyle& style,
+            const std::vector<tPosition>& ring) {
+  out += "  <trk>\n    <name>";
+  AppendXml(out, name);
+  out += "</name>\n    <desc>";
+  AppendXml(out, Summary(arrow));
+  out += "</desc>\n    <extensions>\n      <gpxx:TrackExtension><gpxx:DisplayColor>";
+  out += GarminColour(style.Colour);
+  out += "</gpxx:DisplayColor></gpxx:TrackExtension>\n      <vanemark:arrow>";
+  for (const Parameter& p : Parameters(arrow)) {
+    out += "<vanemark:";
+    out += p.key;
+    out += '>';
+    AppendXml(out, p.value);
+    out += "</vanemark:";
+    out += p.key;
+    out += '>';
+  }
+  out += "</vanemark:arrow>\n    </extensions>\n    <trkseg>\n";
+  for (const tPosition& p : ring) {
+    out += "      <trkpt lat=\"";
+    AppendDecimal(out, p.Lat, kPositionDecimals);
+    out += "\" lon=\"";
+    AppendDecimal(out, Longitude180(p.Lon), kPositionDecimals);
+    out += "\"/>\n";
+  }
+  out += "    </trkseg>\n  </trk>\n";
+}
+
+void GpxEnd(std::string& out) { out += "</gpx>\n"; }
+
+}  // namespace vanemark

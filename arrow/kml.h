@@ -1,0 +1,48 @@
+// The arrow in KML 2.2 (Google Earth, QGIS, OsmAnd, ...), one placemark an
+// arrow, for TArrowDocument (arrow/formats.h), which checks each arrow
+// before it comes here and calls KmlBegin once, KmlAdd for every arrow and
+// KmlEnd once. Each appends its text to `out` and throws nothing (beyond
+// std::bad_alloc).
+//
+// The fields, for an arrow named "Arrow pointing 45°" with its tip at
+// 33.9 S 18.4 E, heading 45, length 3704 m, red, filled:
+//   <kml xmlns="http://www.opengis.net/kml/2.2"><Document>
+//     <Style id="arrow">
+//       <LineStyle><color>ff0000ff</color><width>1</width></LineStyle>
+//       <PolyStyle><color>ff0000ff</color><fill>1</fill><outline>1</outline></PolyStyle>
+//     </Style>
+//     <Placemark>                              one per arrow
+//       <name>Arrow pointing 45°</name>
+//       <description>Tip 33.9° S 18.4° E, heading 45° true, length 3704 m</description>
+//       <styleUrl>#arrow</styleUrl>
+//       <ExtendedData>                         the parameters, as GeoJSON's properties
+//         <Data name="tip_lat"><value>-33.9</value></Data>   also tip_lon, heading,
+//       </ExtendedData>                                       length, ellipsoid
+//       <Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing>
+//         <coordinates>18.4,-33.9 lon,lat ... 18.4,-33.9</coordinates>
+//       </LinearRing></outerBoundaryIs></Polygon>
+//     </Placemark>
+//   </Document></kml>
+//   Colours are KML's aabbggrr: the Windows RGB number's bytes in the same
+//   order, fully opaque. <fill> is 1 for a filled arrow, else 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "arrow/formats.h"
+
+namespace vanemark {
+
+// The XML declaration, the document and its one style.
+void KmlBegin(std::string& out, const tArrowStyle& style);
+
+// One placemark: `arrow`'s fields, `name` (UTF-8) as its name, `ring` (as
+// ArrowRing gives it) as its polygon, longitudes reduced to -180..180.
+void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
+            const std::vector<tPosition>& ring);
+
+// Closes the document.
+void KmlEnd(std::string& out);
+
+}  // namespace vanemark
