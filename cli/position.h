@@ -2,8 +2,9 @@
 // command line and its batches. Texts are UTF-8 (or Windows-1252: the
 // degree sign may be either); GeographicLib's DMS, GeoCoords, MGRS and
 // UTMUPS read them after a thin clean-up, and the main window's three text
-// forms go to the window's own readers (geo/coordinate_text.h), so that they give the
-// very same numbers there and here.
+// forms go to the window's own recognizer and readers (WindowPosition and
+// WindowCoordinate in geo/coordinate_text.h), so that they give the very
+// same numbers there and here.
 #pragma once
 
 #include <stdexcept>

@@ -1,6 +1,8 @@
 // vanemark-track: the library's arrow from the command line, one arrow or
 // a table of them. main() only gathers the arguments as UTF-8 and hands
 // them here, so that the tests run the whole program in their own process.
+// The arguments are parsed once into an options record (cli/options.h);
+// one arrow is drawn here, a table in cli/batch.h.
 #pragma once
 
 #include <cstdio>
@@ -9,6 +11,9 @@
 #include <vector>
 
 namespace vanemark {
+
+// The program's name, which its messages begin with.
+inline constexpr char kProgram[] = "vanemark-track";
 
 // Exit statuses.
 constexpr int kExitWritten = 0;
@@ -25,6 +30,9 @@ struct tToolStreams {
 // Runs the program with `args` (UTF-8, without the program's own name) and
 // gives its exit status. Never throws. --help tells what it takes.
 int RunTrackTool(const std::vector<std::string>& args, const tToolStreams& streams);
+
+// A message on streams.err: "vanemark-track: MESSAGE" and a line break.
+void Say(const tToolStreams& streams, const std::string& message);
 
 // A file name given as UTF-8, as the system takes it.
 std::filesystem::path PathFromUtf8(const std::string& name);

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 #include "common/text.h"
+#include "geo/edit_mask.h"
 
 namespace vanemark {
 
@@ -249,6 +252,85 @@ const std::array<tTextForm, 3>& TextForms() {
       {"DD\xB0 MM' SS.ss'", "00\xB0 00' 00.000\" >L", "000\xB0 00' 00.000\" >L", FormatDMS, ParseDMS},
   }};
   return forms;
+}
+
+namespace {
+
+// True when `text` fills `mask` exactly: a digit in every digit position,
+// one of `letters` in the letter position, the mask's own character in every
+// fixed one.
+bool Fits(std::string_view text, const tEditMask& mask, std::string_view letters) {
+  if (text.size() != mask.Size()) return false;
+  const std::string fixed = mask.Blank();
+  for (size_t i = 0; i < mask.Size(); ++i) {
+    bool ok = false;
+    switch (mask.SlotAt(i)) {
+      case tEditMask::tSlot::Digit:
+        ok = IsDigit(text[i]);
+        break;
+      case tEditMask::tSlot::Letter:
+        ok = letters.find(text[i]) != std::string_view::npos;
+        break;
+      case tEditMask::tSlot::Fixed:
+        ok = text[i] == fixed[i];
+        break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// (Qualified: the readers' own ReplaceAll above hides the shared one.)
+std::string OneByteDegrees(const std::string& text) { return vanemark::ReplaceAll(text, "\xC2\xB0", "\xB0"); }
+
+// The window's text forms: their masks, built once (a batch reads millions
+// of coordinates), and their readers.
+struct WindowForm {
+  tEditMask latitude;
+  tEditMask longitude;
+  double (*parse)(const std::string&);
+};
+const std::vector<WindowForm>& WindowForms() {
+  static const std::vector<WindowForm> forms = [] {
+    std::vector<WindowForm> built;
+    for (const tTextForm& form : TextForms()) {
+      built.push_back({tEditMask(form.LatitudeMask), tEditMask(form.LongitudeMask), form.Parse});
+    }
+    return built;
+  }();
+  return forms;
+}
+
+}  // namespace
+
+// The latitude and longitude of a text in one of the window's forms (the
+// degree sign is byte 0xB0 there), by the window's readers.
+bool WindowPosition(const std::string& cleaned, tPosition& position) {
+  const std::string text = OneByteDegrees(cleaned);
+  for (const WindowForm& form : WindowForms()) {
+    const size_t latSize = form.latitude.Size();
+    if (text.size() <= latSize || !Fits(std::string_view(text).substr(0, latSize), form.latitude, "NS"))
+      continue;
+    size_t lonStart = text.find_first_not_of(" ,;", latSize);
+    if (lonStart == std::string::npos || lonStart == latSize) continue;
+    if (!Fits(std::string_view(text).substr(lonStart), form.longitude, "EW")) continue;
+    position.Lat = form.parse(text.substr(0, latSize));
+    position.Lon = form.parse(text.substr(lonStart));
+    return true;
+  }
+  return false;
+}
+
+bool WindowCoordinate(const std::string& cleaned, const char* letters, long double& value) {
+  const std::string text = OneByteDegrees(cleaned);
+  const bool latitude = std::string_view(letters) == "NS";
+  for (const WindowForm& form : WindowForms()) {
+    if (Fits(text, latitude ? form.latitude : form.longitude, letters)) {
+      value = form.parse(text);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vanemark

@@ -1,5 +1,6 @@
 // The three latitude/longitude text forms of the position boxes: decimal
-// degrees, degrees and decimal minutes, degrees, minutes and seconds.
+// degrees, degrees and decimal minutes, degrees, minutes and seconds; their
+// writers, their readers, and the recognizer of a text in one of them.
 //
 // Nothing here keeps state between calls, reads the C locale, or touches a
 // file, so every routine may run on any thread.
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#include "geo/position.h"
 
 namespace vanemark {
 
@@ -89,5 +92,45 @@ struct tTextForm {
   double (*Parse)(const std::string& text);
 };
 const std::array<tTextForm, 3>& TextForms();
+
+// The recognizer of the forms above, so that a position typed or pasted
+// outside the boxes (vanemark-track's --at, a table's position column)
+// gives the very same numbers as the boxes do: a text that fills a form's
+// mask exactly is read by that form's reader. Every digit of the mask is
+// there, the degree sign is the byte 0xB0 or the same sign in UTF-8
+// ("\xC2\xB0"), and the hemisphere letter is a capital. The text is taken
+// as it stands: a blank before or after it fits no mask. No range is
+// checked: the forms hold up to 99 degrees of latitude and 999 of
+// longitude, and the caller checks (CheckArrowTip in arrow/outline.h for
+// an arrow's tip). Never throws.
+//
+// WindowPosition: a latitude and then a longitude in the same form, apart
+// by one or more blanks, commas or semicolons. True, with `position` set,
+// when `cleaned` is one; false, with `position` as it was, otherwise.
+//   "33.90000\xB0 S 018.40000\xB0 E"                 -33.9, 18.4
+//   "33\xC2\xB0 54.00000' S 018\xC2\xB0 24.00000' E"   -33.9, 18.4
+//   "33\xB0 53' 60.000\" S, 018\xB0 24' 00.000\" E"  -33.9, 18.4 (60 seconds, as ParseDMS reads them)
+//   "00.00000\xB0 S;000.00000\xB0 W"                 -0.0, -0.0
+//   "99.00000\xB0 N 999.00000\xB0 E"                 99, 999 (no range checked)
+// Texts in no form (false):
+//   "33.9\xB0 S 18.4\xB0 E"                          digits missing
+//   "33.90000\xB0 s 018.40000\xB0 e"                 small letters
+//   "33.90000\xB0 N 018.40000\xB0 S"                 S is no longitude's letter
+//   "33.90000x S 018.40000\xB0 E"                    no degree sign
+//   "33.90000\xB0 S018.40000\xB0 E"                  nothing between
+//   "33.90000\xB0 S 018\xB0 24.00000' E"             two forms
+//   "018.40000\xB0 E 33.90000\xB0 S"                 the longitude first
+//   " 33.90000\xB0 S 018.40000\xB0 E"                a blank before
+bool WindowPosition(const std::string& cleaned, tPosition& position);
+
+// WindowCoordinate: a latitude alone, for `letters` "NS", or a longitude
+// alone, for "EW". True, with `value` set, when `cleaned` is one; false,
+// with `value` as it was, otherwise.
+//   "33\xB0 54.00000' S", "NS"                       -33.9
+//   "018\xC2\xB0 24' 00.000\" E", "EW"                18.4
+// Texts in no form (false):
+//   "018.40000\xB0 E", "NS"                          a longitude where a latitude is asked for
+//   "33.90000\xB0 S ", "NS"                          a blank after
+bool WindowCoordinate(const std::string& cleaned, const char* letters, long double& value);
 
 }  // namespace vanemark

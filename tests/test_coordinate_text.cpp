@@ -180,6 +180,61 @@ TEST(TextForms, NumbersWithSignsAndExponents) {
   EXPECT_EQ(ParseDMS("1e1" + kDeg + " 0' 0\""), 10.0);
 }
 
+// The recognizer's examples, as its header lists them. A text in no form
+// leaves the position as it was.
+TEST(TextForms, RecognizerReadsATextThatFillsAForm) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool taken;
+    double lat, lon;
+  } cases[] = {
+      {"decimal degrees", "33.90000\xB0 S 018.40000\xB0 E", true, -33.9, 18.4},
+      {"minutes, UTF-8 degree signs", "33\xC2\xB0 54.00000' S 018\xC2\xB0 24.00000' E", true, -33.9, 18.4},
+      {"seconds apart by a comma, 60 seconds", "33\xB0 53' 60.000\" S, 018\xB0 24' 00.000\" E", true, -33.9,
+       18.4},
+      {"south and west zero, apart by a semicolon", "00.00000\xB0 S;000.00000\xB0 W", true, -0.0, -0.0},
+      {"no range checked", "99.00000\xB0 N 999.00000\xB0 E", true, 99, 999},
+      {"digits missing", "33.9\xB0 S 18.4\xB0 E", false, 0, 0},
+      {"small letters", "33.90000\xB0 s 018.40000\xB0 e", false, 0, 0},
+      {"S is no longitude's letter", "33.90000\xB0 N 018.40000\xB0 S", false, 0, 0},
+      {"no degree sign", "33.90000x S 018.40000\xB0 E", false, 0, 0},
+      {"nothing between", "33.90000\xB0 S018.40000\xB0 E", false, 0, 0},
+      {"two forms", "33.90000\xB0 S 018\xB0 24.00000' E", false, 0, 0},
+      {"the longitude first", "018.40000\xB0 E 33.90000\xB0 S", false, 0, 0},
+      {"a blank before", " 33.90000\xB0 S 018.40000\xB0 E", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tPosition position{7, 7};
+    EXPECT_EQ(WindowPosition(c.text, position), c.taken);
+    const double lat = static_cast<double>(position.Lat);
+    const double lon = static_cast<double>(position.Lon);
+    EXPECT_EQ(lat, c.taken ? c.lat : 7);
+    EXPECT_EQ(lon, c.taken ? c.lon : 7);
+    EXPECT_EQ(std::signbit(lat), std::signbit(c.lat));
+  }
+
+  struct Coordinate {
+    const char* name;
+    std::string text;
+    const char* letters;
+    bool taken;
+    double value;
+  } coordinates[] = {
+      {"a latitude in minutes", "33\xB0 54.00000' S", "NS", true, -33.9},
+      {"a longitude in seconds, UTF-8 degree sign", "018\xC2\xB0 24' 00.000\" E", "EW", true, 18.4},
+      {"a longitude where a latitude is asked for", "018.40000\xB0 E", "NS", false, 0},
+      {"a blank after", "33.90000\xB0 S ", "NS", false, 0},
+  };
+  for (const Coordinate& c : coordinates) {
+    SCOPED_TRACE(c.name);
+    long double value = 7;
+    EXPECT_EQ(WindowCoordinate(c.text, c.letters, value), c.taken);
+    EXPECT_EQ(static_cast<double>(value), c.taken ? c.value : 7);
+  }
+}
+
 TEST(TextForms, IgnoreTheCLocale) {
   LocaleGuard german;
   ASSERT_TRUE(german.active()) << "no German locale; ./test.sh generates de_DE.UTF-8";

@@ -1,0 +1,41 @@
+// vanemark-track's tables: an arrow for every row of a CSV table
+// (cli/arrow_table.h), all in one KML, GPX or GeoJSON file, or each in an
+// OziExplorer track file of its own; the progress line on a terminal, and
+// the reports of bad rows.
+#pragma once
+
+#include "cli/options.h"
+#include "cli/track_tool.h"
+
+namespace vanemark {
+
+// Runs --csv, for options that ParseOptions accepted for a table: reads the
+// table options.csv names ("-" for streams.in) and writes options.output.
+//
+// One KML, GPX or GeoJSON file is written in one pass, row by row, and
+// committed only when every row was good. OziExplorer track files take two
+// passes, so that memory and open files stay the same however many rows
+// there are: every row is checked first (standard input is kept in a
+// temporary file to be read again, common/spool.h), then each file is
+// written in turn, named by the pattern's {n} (the row's number) and
+// {name} (the row's name, made fit for a file name). A file that cannot be
+// written stops the batch; those written before it stay, and the message
+// says how many.
+//
+// Bad rows are each reported on streams.err, the first 20 of them, as
+// "vanemark-track: FILE:LINE: column NAME: what is wrong", then counted:
+// "vanemark-track: FILE: 3 bad rows; nothing is written". On a terminal
+// (streams.errIsTerminal) a progress line shows once the batch has run for
+// a second.
+//
+// Gives kExitWritten, kExitBadInput for bad rows or a table that changed
+// while it was read, or kExitNotWritten for a track file that cannot be
+// written, each reported. Throws, for RunTrackTool to report: EInputError
+// for an option that is wrong for every row (--heading, --length), a table
+// that cannot be opened or read a second time, or whose header names no
+// usable columns; EInOutError when the one file cannot be written or
+// standard input cannot be kept in a temporary file, and
+// std::runtime_error when standard input cannot be read (common/spool.h).
+int RunTable(const tTrackToolOptions& options, const tToolStreams& streams);
+
+}  // namespace vanemark

@@ -1,0 +1,166 @@
+#include "cli/options.h"
+
+#include <cstring>
+
+#include "cli/track_tool.h"
+
+namespace vanemark {
+
+const char kHelp[] =
+    R"(Usage: vanemark-track --at=POSITION --heading=DEGREES --length=LENGTH -o FILE [OPTION]...
+  or:  vanemark-track --csv=TABLE -o FILE [OPTION]...
+Draw an arrow on the WGS 84 ellipsoid from its tip, heading and length, and
+write it for map programs: as KML, GPX, GeoJSON or an OziExplorer track file.
+
+One arrow:
+      --at=POSITION      the arrow's tip, e.g. "33 54.0S 18 24.0E", "-33.9 18.4",
+                           "33°54'S 18°24'E", "34HBH5958345888" (MGRS) or
+                           "34H 259583 6245888" (UTM)
+      --lat=LATITUDE     the tip's latitude and longitude apart, e.g.
+      --lon=LONGITUDE      --lat "33 54.0S" --lon "18 24.0E"
+      --heading=DEGREES  where the arrow points, degrees true, e.g. 45 or 45.5
+      --from             the heading is where the wind comes from: the arrow
+                           points the other way
+      --length=LENGTH    from tip to tail, with a unit: m, km, nm, mi or ft
+                           (metres when none), e.g. 2nm, "1.5 km" or 800;
+                           at most 1000 km
+      --name=TEXT        the arrow's name (by default "Arrow pointing 45°")
+  -o, --output=FILE      the file to write, replaced when it is there; its
+                           extension picks the format: .kml, .gpx, .geojson or
+                           .json, and any other an OziExplorer track file,
+                           which takes whole degrees and whole metres
+
+Many arrows:
+      --csv=TABLE        an arrow for every row of TABLE, a CSV file ("-" for
+                           standard input) whose first row names its columns:
+                           position, or lat and lon; heading; length; and
+                           name, if wanted. --heading, --length and --name
+                           stand in for a column that is missing or a cell
+                           that is empty. The arrows go into one KML, GPX or
+                           GeoJSON file; OziExplorer track files hold one
+                           each, named by FILE with {n} (the row's number) or
+                           {name} in it. A bad row is reported, and then
+                           nothing is written. Track files are written once
+                           every row is checked; when one of them cannot be
+                           written, the batch stops there, and those written
+                           before it stay.
+
+  -h, --help             show this help and exit
+  -V, --version          show the version and exit
+
+Exit status: 0 when the file is written, 1 for a wrong option or input, 2 when
+a file cannot be written.
+
+Examples:
+  vanemark-track --at "33 54.0S 18 24.0E" --heading 45 --length 2nm -o arrow.kml
+  vanemark-track --csv arrows.csv -o arrows.geojson
+  vanemark-track --csv arrows.csv --length 500 -o 'arrow-{n}.plt'
+)";
+
+tTrackToolOptions ParseOptions(const std::vector<std::string>& args) {
+  tTrackToolOptions options;
+  struct Option {
+    const char* name;
+    char letter;
+    std::optional<std::string> tTrackToolOptions::*value;
+    bool tTrackToolOptions::*flag;
+  };
+  static const Option kOptions[] = {
+      {"at", 0, &tTrackToolOptions::at, nullptr},
+      {"lat", 0, &tTrackToolOptions::lat, nullptr},
+      {"lon", 0, &tTrackToolOptions::lon, nullptr},
+      {"heading", 0, &tTrackToolOptions::heading, nullptr},
+      {"from", 0, nullptr, &tTrackToolOptions::from},
+      {"length", 0, &tTrackToolOptions::length, nullptr},
+      {"name", 0, &tTrackToolOptions::name, nullptr},
+      {"output", 'o', &tTrackToolOptions::output, nullptr},
+      {"csv", 0, &tTrackToolOptions::csv, nullptr},
+      {"help", 'h', nullptr, &tTrackToolOptions::help},
+      {"version", 'V', nullptr, &tTrackToolOptions::version},
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const Option* option = nullptr;
+    std::optional<std::string> value;
+    std::string shown;  // the option as the user wrote it
+    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      const size_t equals = arg.find('=');
+      const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+      if (equals != std::string::npos) value = arg.substr(equals + 1);
+      shown = "--" + name;
+      // A long option may be cut short where no other begins the same way.
+      std::vector<const Option*> matches;
+      for (const Option& o : kOptions) {
+        if (name == o.name) {
+          matches = {&o};
+          break;
+        }
+        if (std::strncmp(o.name, name.c_str(), name.size()) == 0) matches.push_back(&o);
+      }
+      if (matches.empty()) throw EUsage("unrecognized option '" + arg + "'");
+      if (matches.size() > 1) throw EUsage("option '" + shown + "' is ambiguous");
+      option = matches[0];
+      shown = std::string("--") + option->name;
+    } else if (arg.size() >= 2 && arg[0] == '-' && arg[1] != '-') {
+      for (const Option& o : kOptions) {
+        if (o.letter == arg[1]) option = &o;
+      }
+      if (option == nullptr) throw EUsage(std::string("invalid option -- '") + arg.substr(1, 1) + "'");
+      shown = arg.substr(0, 2);
+      if (arg.size() > 2) {
+        if (option->value == nullptr) throw EUsage("option '" + shown + "' takes no value");
+        value = arg.substr(2);
+      }
+    } else if (arg == "--") {
+      if (i + 1 < args.size()) throw EUsage("unexpected argument '" + args[i + 1] + "'");
+      break;
+    } else {
+      throw EUsage("unexpected argument '" + arg +
+                   "'; a position with blanks goes in quotes: --at \"33 54.0S 18 24.0E\"");
+    }
+    if (option->flag != nullptr) {
+      if (value) throw EUsage("option '" + shown + "' takes no value");
+      options.*(option->flag) = true;
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) throw EUsage("option '" + shown + "' needs a value");
+      value = args[++i];
+    }
+    if (options.*(option->value)) throw EUsage("option '" + shown + "' is given twice");
+    options.*(option->value) = value;
+  }
+  if (options.help || options.version) return options;
+
+  // A table: its positions in its rows, and a file for every row or one
+  // for all.
+  if (options.csv) {
+    if (options.at || options.lat || options.lon) {
+      throw EUsage("--at, --lat and --lon are for one arrow; a table gives its positions in a column");
+    }
+    if (!options.output) throw EUsage("missing --output (-o)");
+    const std::string& pattern = *options.output;
+    options.format = TrackFormatOf(PathFromUtf8(pattern));
+    if (options.format == tTrackFormat::Ozi && pattern.find("{n}") == std::string::npos &&
+        pattern.find("{name}") == std::string::npos) {
+      throw EUsage(
+          "OziExplorer track files hold one arrow each: name them with {n} or {name}, e.g. -o "
+          "'arrow-{n}.plt'");
+    }
+    return options;
+  }
+
+  // One arrow: everything it needs given.
+  if (!options.at && !(options.lat && options.lon)) {
+    throw EUsage(options.lat || options.lon ? "--lat and --lon go together"
+                                            : "missing --at: where is the tip?");
+  }
+  if (options.at && (options.lat || options.lon)) throw EUsage("give the tip by --at or by --lat and --lon");
+  if (!options.heading) throw EUsage("missing --heading");
+  if (!options.length) throw EUsage("missing --length");
+  if (!options.output) throw EUsage("missing --output (-o)");
+  options.format = TrackFormatOf(PathFromUtf8(*options.output));
+  return options;
+}
+
+}  // namespace vanemark

@@ -1,0 +1,74 @@
+// vanemark-track's options (cli/options.h) as a user meets them: the usage
+// errors, an option's text that is wrong, and the help.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "track_tool_fixture.h"
+
+namespace vanemark {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(TrackTool, ExitStatusAndMessages) {
+  const std::string out = Path("out.kml");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"unknown option",
+       {"--colour=red"},
+       1,
+       "vanemark-track: unrecognized option '--colour=red'\nTry 'vanemark-track --help' for more "
+       "information.\n"},
+      {"position not quoted",
+       {"--at", "-33.9", "18.4"},
+       1,
+       "vanemark-track: unexpected argument '18.4'; a position with blanks goes in quotes: --at \"33 54.0S "
+       "18 "
+       "24.0E\"\nTry 'vanemark-track --help' for more information.\n"},
+      {"missing heading",
+       {"--at", "1 1", "--length", "1", "-o", out},
+       1,
+       "vanemark-track: missing --heading\nTry 'vanemark-track --help' for more information.\n"},
+      {"ambiguous abbreviation",
+       {"--l", "1"},
+       1,
+       "vanemark-track: option '--l' is ambiguous\nTry 'vanemark-track --help' for more information.\n"},
+      {"bad position",
+       {"--at", "33.9X 18.4", "--heading", "1", "--length", "1", "-o", out},
+       1,
+       "vanemark-track: --at: Illegal character X in DMS string 33.9X\n"},
+      {"bad length",
+       {"--at", "1 1", "--heading", "1", "--length", "2 yd", "-o", out},
+       1,
+       "vanemark-track: --length: unit \"yd\" is not one of m, km, nm, mi, ft\n"},
+      {"under a metre for a track file",
+       {"--at", "1 1", "--heading", "1", "--length", "0.3", "-o", Path("a.plt")},
+       1,
+       "vanemark-track: --length: \"0.3\" rounds to 0 m, and an OziExplorer track file takes whole metres\n"},
+      {"folder missing",
+       {"--at", "1 1", "--heading", "1", "--length", "1", "-o", Path("no/a.kml")},
+       2,
+       "vanemark-track: Cannot write file \"" + Path("no/a.kml") + "\": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    const tResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_TRUE(fs::is_empty(dir_)) << c.name;
+  }
+  const tResult help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--at=", "--lat=", "--lon=", "--heading=", "--from", "--length=", "--name=",
+                             "--output=", "--csv=", "--help", "--version", "Exit status"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace vanemark
