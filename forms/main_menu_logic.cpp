@@ -15,11 +15,16 @@
 
 namespace vanemark {
 
-TMainMenuLogic::TMainMenuLogic(OziApi& ozi, std::filesystem::path programFolder)
+TMainMenuLogic::TMainMenuLogic(OziApi& ozi, std::filesystem::path programFolder, DesktopOpener* desktop)
     : ozi_(ozi),
+      desktop_(desktop),
       programFolder_(std::move(programFolder)),
       latitudeMask_(kDesignedLatitudeMask),
       longitudeMask_(kDesignedLongitudeMask) {}
+
+const char* TMainMenuLogic::AutoLoadCaption() const {
+  return desktop_ != nullptr ? kOpenInMapProgramCaption : ControlDesign(tControl::chkbxAutoLoad).Caption;
+}
 
 tStartView TMainMenuLogic::Start() {
   tStartView view;
@@ -47,7 +52,11 @@ tStartView TMainMenuLogic::Start() {
   view.AutoLoad = Config.AutoLoad != 0;
   if (view.AutoLoad) Config.AutoLoad = 1;
 
-  if (ozi_.FindOzi() == 0) {
+  if (desktop_ != nullptr) {
+    // OziExplorer's API cannot exist beside the desktop's link: its absence
+    // is no news, and no click will come from its map.
+    oziFound_ = false;
+  } else if (ozi_.FindOzi() == 0) {
     oziFound_ = true;
     ozi_.MapDblClickON(MapDblClickCallback);
   } else {
@@ -208,7 +217,9 @@ tReply TMainMenuLogic::Create(const tFormState& state, const tAskYesNo& ask) {
   }
 
   std::string message = "Your arrow has been saved as \"" + path + "\"";
-  if (state.AutoLoad && format != tTrackFormat::Ozi) {
+  if (state.AutoLoad && desktop_ != nullptr) {
+    message += OpenOnDesktop(path);
+  } else if (state.AutoLoad && format != tTrackFormat::Ozi) {
     message += ". " + NotLoadedSentence(format);
   } else if (state.AutoLoad) {
     if (ozi_.LoadTRKfile(kTrackNumber, path) == 0) {
@@ -219,6 +230,16 @@ tReply TMainMenuLogic::Create(const tFormState& state, const tAskYesNo& ask) {
   }
   reply.Messages.push_back({tBox::Information, message});
   return reply;
+}
+
+std::string TMainMenuLogic::OpenOnDesktop(const std::string& path) {
+  const tDesktopType type = desktop_->TypeOf(path);
+  // Every desktop calls a text file it cannot name text/plain, and opens it
+  // with a text editor: that is no map program, whatever is set for it.
+  if (type.DefaultProgram.empty() || type.MimeType.empty() || type.MimeType == "text/plain") {
+    return NoMapProgramEnding(type.MimeType);
+  }
+  return desktop_->Open(path) ? kHandedOverEnding : kNotHandedOverEnding;
 }
 
 void TMainMenuLogic::TakeState(const tFormState& state) {
@@ -251,6 +272,11 @@ const char* BoxCaption(tBox kind) {
       break;
   }
   return "Warning";
+}
+
+std::string NoMapProgramEnding(const std::string& mimeType) {
+  const std::string type = mimeType.empty() ? "" : " (" + mimeType + ")";
+  return ". No map program is set for such files" + type + ": open it yourself.";
 }
 
 std::string ErrorText(const std::string& message) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "forms/control_design.h"
+#include "forms/desktop_opener.h"
 #include "geo/edit_mask.h"
 #include "geo/position.h"
 #include "mapapi/ozi_api.h"
@@ -102,6 +103,13 @@ constexpr const char* kLatitudeRangeError = "Error: Latitude must lie between 90
 constexpr const char* kLongitudeRangeError = "Error: Longitude must lie between 180\xB0 W and 180\xB0 E.";
 constexpr const char* kZeroPositionQuestion = "Warning: Both LAT and LON are set to ZERO. Continue anyway?";
 constexpr const char* kMaskRefusal = "Invalid input value.  Use escape key to abandon changes";
+// How Create's message ends, after `Your arrow has been saved as "PATH"`,
+// when the box is ticked and the map program is the desktop's (Linux).
+constexpr const char* kHandedOverEnding = " and handed to the map program.";
+constexpr const char* kNotHandedOverEnding =
+    ", but the desktop could not hand it to the map program: open it yourself.";
+// `. No map program is set for such files (TYPE): open it yourself.`
+std::string NoMapProgramEnding(const std::string& mimeType);
 constexpr int32_t kTrackNumber = 50;
 
 // The text of a failure for an error box: the message with a full stop.
@@ -113,10 +121,21 @@ class TMainMenuLogic {
  public:
   // `ozi` is the link to OziExplorer; `programFolder` the folder the
   // settings belong to (see LoadSettings).
-  TMainMenuLogic(OziApi& ozi, std::filesystem::path programFolder);
+  //
+  // With `desktop`, the map program is whatever the desktop opens the
+  // written file's type with, and OziExplorer is never looked for: the
+  // Linux window, where OziExplorer's API cannot exist. Without it, the
+  // map program is OziExplorer, reached through `ozi` (the Windows
+  // program). The load box keeps its byte in the settings either way.
+  TMainMenuLogic(OziApi& ozi, std::filesystem::path programFolder, DesktopOpener* desktop = nullptr);
+
+  // The load box's caption: "Load Trackfile in Ozi", or with the desktop's
+  // link "Open in map program".
+  const char* AutoLoadCaption() const;
 
   // The start sequence: reads the settings, looks for OziExplorer and
-  // registers the map callback, and says what the controls show. At start
+  // registers the map callback (with the desktop's link it does neither and
+  // warns of nothing), and says what the controls show. At start
   // the position boxes show the tip (0, 0) in the stored form, whatever it
   // is; with no form selected (a stored index below 0) they keep their
   // designed masks and blank texts.
@@ -164,7 +183,14 @@ class TMainMenuLogic {
   // the one message that says so, or the error. A name ending in .kml,
   // .gpx, .geojson or .json is written in that format instead (see
   // TrackFormatOf) and never handed to OziExplorer, which loads only its
-  // own track files; the message then says so. Does nothing while Busy().
+  // own track files; the message then says so.
+  //
+  // With the desktop's link and the box ticked, the written file of any
+  // format is handed to the desktop when it has a program set for the
+  // file's type, and the message says so; when it has none, or the type
+  // is only text/plain (whose program is a text editor), nothing is opened
+  // and the message says that no map program is set for such files.
+  // Does nothing while Busy().
   tReply Create(const tFormState& state, const tAskYesNo& ask);
 
   // The close sequence: Config from the controls, the settings written,
@@ -194,8 +220,11 @@ class TMainMenuLogic {
   void TakeState(const tFormState& state);
   void TakeTrackDir(const std::string& text);
   void TakeTrackFileName(const std::string& text);
+  // Hands the file at `path` to the desktop; the ending of the message.
+  std::string OpenOnDesktop(const std::string& path);
 
   OziApi& ozi_;
+  DesktopOpener* desktop_;
   std::filesystem::path programFolder_;
   tPosition tip_;
   int itemIndex_ = 1;  // as designed, until Start

@@ -18,6 +18,9 @@ constexpr const char* kHelpCloseButton = "&Close";
 constexpr const char* kDirectoryCaption = "Directory Dialogue";
 constexpr const char* kAcceptButton = "&Accept";
 constexpr const char* kCancelButton = "&Cancel";
+// The load box's caption in the Linux window, where the map program is the
+// desktop's default program for the file's type.
+constexpr const char* kOpenInMapProgramCaption = "Open in map program";
 
 // "Vanemark " and the version text: "Vanemark  v1.0.0.1" for our own build.
 std::string MainCaption();

@@ -1,14 +1,19 @@
 # The program as a Linux desktop installs it: `cmake --install` puts the
-# program, its desktop entry and its icon under the prefix, and CPack makes
-# the Debian package vanemark_<version>_amd64.deb of the same files
-# (scripts/package_deb.sh). Included from the top folder, so that CPack sees
-# its settings.
+# program, its desktop entry, its icon and the MIME type of its track files
+# under the prefix, and CPack makes the Debian package
+# vanemark_<version>_amd64.deb of the same files (scripts/package_deb.sh).
+# Included from the top folder, so that CPack sees its settings.
 include(GNUInstallDirs)
 
 set(VANEMARK_ICON ${CMAKE_CURRENT_SOURCE_DIR}/packaging/vanemark.svg)
 install(FILES packaging/vanemark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VANEMARK_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vanemark RENAME copyright)
+# The track file's own MIME type, for "Open in map program". Debian's
+# shared-mime-info rebuilds its database when a package adds a file here;
+# after `cmake --install`, update-mime-database PREFIX/share/mime does.
+install(FILES packaging/vanemark-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME vanemark.xml)
 
 # Menus that want pixels (and the icon theme's rule of a 48x48 one) get the
 # same icon drawn at the usual sizes.
@@ -51,4 +56,8 @@ set(CPACK_STRIP_FILES ON)
 # The Qt 6, GeographicLib, C++ and C libraries that the programs link,
 # found by dpkg-shlibdeps; Qt's X11 platform plugin comes with libqt6gui6.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# "Open in map program" asks xdg-mime for the program set for a file's type
+# and opens files through xdg-open; without them the window works on and
+# says that no map program is set.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, shared-mime-info")
 include(CPack)

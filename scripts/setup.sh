@@ -18,6 +18,10 @@ VANEMARK_TEST_PACKAGES=(
   locales
   qt6-qpa-plugins
   xvfb xauth xdotool imagemagick
+  # A desktop's default programs: xdg-mime and xdg-open, which name a
+  # file's type with libfile-mimeinfo-perl's mimetype; xclip reads the
+  # text of a message box.
+  xdg-utils shared-mime-info libfile-mimeinfo-perl xclip
 )
 
 # What making the Debian package needs on top of the program's packages:

@@ -2,6 +2,7 @@
 // the texts the controls hold, answers compared whole.
 #include <gtest/gtest.h>
 
+#include "fake_desktop.h"
 #include "fake_ozi.h"
 #include "forms/control_design.h"
 #include "forms/main_menu_logic.h"
@@ -35,6 +36,14 @@ class MainMenuLogic : public TempFolderTest {
     return *logic_;
   }
 
+  // As the Linux window starts: the desktop's default programs are the map
+  // program's link.
+  TMainMenuLogic& StartedOnDesktop() {
+    logic_ = std::make_unique<TMainMenuLogic>(ozi_, dir_, &desktop_);
+    view_ = logic_->Start();
+    return *logic_;
+  }
+
   // A form ready for Create: a tip, length 1000, heading 45, our folder.
   tFormState Ready(const std::string& name = "arrow.plt") {
     tFormState state;
@@ -62,6 +71,7 @@ class MainMenuLogic : public TempFolderTest {
   }
 
   FakeOziApi ozi_;
+  FakeDesktopOpener desktop_;
   std::unique_ptr<TMainMenuLogic> logic_;
   tStartView view_;
 };
@@ -405,6 +415,146 @@ TEST_F(MainMenuLogic, TheNamePicksTheFormat) {
   }
   // The description reaches the other formats as UTF-8.
   EXPECT_NE(ReadFile(dir_ / "arrow.kml").find("Arrow pointing 45\xC2\xB0"), std::string::npos);
+}
+
+TEST_F(MainMenuLogic, TheDesktopsLinkStartsWithoutLookingForOziExplorer) {
+  EXPECT_EQ(Started().AutoLoadCaption(), std::string("Load Trackfile in Ozi"));
+  ozi_ = FakeOziApi{};
+  ozi_.found = true;  // even were it there
+  StartedOnDesktop();
+  EXPECT_EQ(logic_->AutoLoadCaption(), std::string("Open in map program"));
+  EXPECT_TRUE(view_.Messages.empty());
+  EXPECT_EQ(ozi_.findCalls, 0);
+  EXPECT_TRUE(ozi_.registered.empty());
+  EXPECT_FALSE(logic_->OziFound());
+  EXPECT_FALSE(view_.AutoLoad);
+
+  // The settings' own failures are still told, and the box's byte is read.
+  tConfig stored;
+  stored.AutoLoad = 1;
+  WriteSettingsRecord(dir_, stored);
+  StartedOnDesktop();
+  EXPECT_TRUE(view_.Messages.empty());
+  EXPECT_TRUE(view_.AutoLoad);
+  WriteSettingsRecord(dir_, stored, 200);
+  StartedOnDesktop();
+  ASSERT_EQ(view_.Messages.size(), 1u);
+  EXPECT_EQ(view_.Messages[0].Kind, tBox::Error);
+  EXPECT_EQ(ozi_.findCalls, 0);
+}
+
+TEST_F(MainMenuLogic, CreateHandsTheFileToTheDesktop) {
+  const char* kOzi = "application/x-oziexplorer-track";
+  struct Case {
+    const char* name;
+    std::string file;
+    tDesktopType type;
+    bool opens, autoLoad;
+    std::string ending;
+    bool handed;  // Open was called
+  } cases[] = {
+      {"a track file with a program set",
+       "arrow.plt",
+       {kOzi, "viking.desktop"},
+       true,
+       true,
+       " and handed to the map program.",
+       true},
+      {"KML goes too",
+       "arrow.kml",
+       {"application/vnd.google-earth.kml+xml", "marble.desktop"},
+       true,
+       true,
+       " and handed to the map program.",
+       true},
+      {"GeoJSON goes too",
+       "arrow.geojson",
+       {"application/geo+json", "qgis.desktop"},
+       true,
+       true,
+       " and handed to the map program.",
+       true},
+      {"no program set for the type",
+       "arrow.plt",
+       {kOzi, ""},
+       true,
+       true,
+       ". No map program is set for such files (application/x-oziexplorer-track): open it yourself.",
+       false},
+      {"text/plain is a text editor's, set or not",
+       "arrow.plt",
+       {"text/plain", "vim.desktop"},
+       true,
+       true,
+       ". No map program is set for such files (text/plain): open it yourself.",
+       false},
+      {"a type the desktop cannot name",
+       "arrow",
+       {"", "viking.desktop"},
+       true,
+       true,
+       ". No map program is set for such files: open it yourself.",
+       false},
+      {"the desktop does not take it",
+       "arrow.gpx",
+       {"application/gpx+xml", "viking.desktop"},
+       false,
+       true,
+       ", but the desktop could not hand it to the map program: open it yourself.",
+       true},
+      {"box clear: the desktop is not asked", "arrow.plt", {kOzi, "viking.desktop"}, true, false, "", false},
+  };
+  for (const Case& c : cases) {
+    ozi_ = FakeOziApi{};
+    desktop_ = FakeDesktopOpener{};
+    desktop_.type = c.type;
+    desktop_.opens = c.opens;
+    StartedOnDesktop();
+    Tip("33.90000\xB0 S", "018.40000\xB0 E");
+    tFormState state = Ready(c.file);
+    state.AutoLoad = c.autoLoad;
+    const tReply reply = logic_->Create(state, Answer(false));
+    const std::string path = (dir_ / c.file).string();
+    EXPECT_EQ(reply.Messages,
+              std::vector<tMessage>{Info("Your arrow has been saved as \"" + path + "\"" + c.ending)})
+        << c.name;
+    EXPECT_EQ(desktop_.asked, c.autoLoad ? std::vector<std::string>{path} : std::vector<std::string>{})
+        << c.name;
+    EXPECT_EQ(desktop_.opened, c.handed ? std::vector<std::string>{path} : std::vector<std::string>{})
+        << c.name;
+    EXPECT_EQ(desktop_.openedMissing, 0) << c.name;
+    EXPECT_TRUE(ozi_.loads.empty()) << c.name;
+    EXPECT_EQ(ozi_.findCalls, 0) << c.name;
+  }
+}
+
+TEST_F(MainMenuLogic, AFileNotWrittenIsNotHandedToTheDesktop) {
+  desktop_.type = {"application/x-oziexplorer-track", "viking.desktop"};
+  StartedOnDesktop();
+  Tip("01.00000\xB0 N", "001.00000\xB0 E");
+  tFormState state = Ready("c.plt");
+  state.TrackDir = (dir_ / "missing").string();
+  state.AutoLoad = true;
+  const tReply reply = logic_->Create(state, Answer(false));
+  ASSERT_EQ(reply.Messages.size(), 1u);
+  EXPECT_EQ(reply.Messages[0].Kind, tBox::Error);
+  EXPECT_TRUE(desktop_.asked.empty());
+  EXPECT_TRUE(desktop_.opened.empty());
+}
+
+TEST_F(MainMenuLogic, TheDesktopsLinkKeepsTheLoadBoxInTheSameByte) {
+  for (bool ticked : {true, false}) {
+    StartedOnDesktop();
+    tFormState state = Ready();
+    state.AutoLoad = ticked;
+    EXPECT_TRUE(logic_->Close(state).Messages.empty());
+    EXPECT_EQ(ozi_.closeCalls, 0);
+    const std::string bytes = ReadFile(dir_ / kSettingsFileName);
+    ASSERT_EQ(bytes.size(), kConfigSize);
+    EXPECT_EQ(bytes[336], ticked ? 1 : 0) << ticked;
+    StartedOnDesktop();
+    EXPECT_EQ(view_.AutoLoad, ticked);
+  }
 }
 
 TEST_F(MainMenuLogic, CreateUsesWhatTheBoxesHoldNow) {

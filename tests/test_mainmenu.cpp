@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "fake_desktop.h"
 #include "fake_ozi.h"
 #include "geo/coordinate_text.h"
 #include "recording_messages.h"
@@ -32,11 +33,14 @@ class TestMainMenu : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
   fs::path folder_;
   FakeOziApi ozi_;
+  FakeDesktopOpener desktop_;
   RecordingMessages messages_;
   std::unique_ptr<TfrmMainMenu> window_;
 
-  TfrmMainMenu& Start() {
-    window_ = std::make_unique<TfrmMainMenu>(MainMenuServices{ozi_, messages_, folder_});
+  // The window with OziExplorer's link, or with the desktop's default
+  // programs as the Linux program starts it.
+  TfrmMainMenu& Start(DesktopOpener* desktop = nullptr) {
+    window_ = std::make_unique<TfrmMainMenu>(MainMenuServices{ozi_, messages_, folder_, desktop});
     window_->FormCreate();
     window_->show();
     window_->activateWindow();
@@ -78,6 +82,7 @@ class TestMainMenu : public QObject {
     dir_ = std::make_unique<QTemporaryDir>();
     folder_ = fs::path(dir_->path().toStdString());
     ozi_ = FakeOziApi{};
+    desktop_ = FakeDesktopOpener{};
     messages_ = RecordingMessages{};
     ResetMapClick();
   }
@@ -163,6 +168,68 @@ class TestMainMenu : public QObject {
         }
       }
     }
+  }
+
+  void theLinuxWindowStartsWithoutAWarning() {
+    TfrmMainMenu& w = Start(&desktop_);
+    QVERIFY(messages_.shown.isEmpty());
+    QCOMPARE(ozi_.findCalls, 0);
+    QCOMPARE(w.chkbxAutoLoad->text(), QStringLiteral("Open in map program"));
+    QVERIFY(w.chkbxAutoLoad->sizeHint().width() <= w.chkbxAutoLoad->width());
+    QVERIFY(!w.chkbxAutoLoad->isChecked());
+  }
+
+  void createOpensInTheMapProgram_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("handed");
+    QTest::newRow("a track file goes to the program set for its type")
+        << "arrow.plt"
+        << "application/x-oziexplorer-track"
+        << "viking.desktop"
+        << " and handed to the map program." << true;
+    QTest::newRow("a KML file too") << "arrow.kml"
+                                    << "application/vnd.google-earth.kml+xml"
+                                    << "marble.desktop"
+                                    << " and handed to the map program." << true;
+    QTest::newRow("no program set: nothing opened")
+        << "arrow.plt"
+        << "application/x-oziexplorer-track"
+        << ""
+        << ". No map program is set for such files (application/x-oziexplorer-track): open it yourself."
+        << false;
+    QTest::newRow("text/plain's editor is no map program")
+        << "arrow.plt"
+        << "text/plain"
+        << "vim.desktop"
+        << ". No map program is set for such files (text/plain): open it yourself." << false;
+  }
+
+  void createOpensInTheMapProgram() {
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QFETCH(QString, program);
+    QFETCH(QString, ending);
+    QFETCH(bool, handed);
+    desktop_.type = {type.toStdString(), program.toStdString()};
+    TfrmMainMenu& w = Start(&desktop_);
+    TypePosition("3390000S", "01840000E");
+    FillForCreate(Folder(), name);
+    QTest::mouseClick(w.chkbxAutoLoad, Qt::LeftButton);
+    QVERIFY(w.chkbxAutoLoad->isChecked());
+    QTest::mouseClick(w.btnExecute, Qt::LeftButton);
+    const QString path = Folder() + "/" + name;
+    QCOMPARE(messages_.shown, QStringList{"info: Your arrow has been saved as \"" + path + "\"" + ending});
+    QCOMPARE(desktop_.opened.size(), size_t{handed ? 1u : 0u});
+    if (handed) QCOMPARE(QString::fromStdString(desktop_.opened[0]), path);
+    QVERIFY(ozi_.loads.empty());
+    // The box keeps the settings' byte as on every system.
+    w.close();
+    const std::string bytes = ReadFile(folder_ / kSettingsFileName);
+    QCOMPARE(bytes.size(), kConfigSize);
+    QCOMPARE(bytes[336], '\x01');
   }
 
   void startWithStoredSettings() {

@@ -3,6 +3,7 @@
 
 #include "mapapi/ozi_api.h"
 #include "settings/settings.h"
+#include "ui/desktop_opener.h"
 #include "ui/folder_dialog.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
@@ -15,8 +16,11 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("vanemark"));
 
   vanemark::QtMessages messages;
-  const std::unique_ptr<vanemark::OziApi> ozi = vanemark::OpenOziApi();
-  vanemark::TfrmMainMenu window({*ozi, messages, vanemark::ProgramFolder()});
+  // OziExplorer's API library is a Windows DLL: here the map program is the
+  // one the desktop opens each file type with.
+  const std::unique_ptr<vanemark::OziApi> ozi = vanemark::MakeAbsentOziApi();
+  vanemark::QtDesktopOpener desktop;
+  vanemark::TfrmMainMenu window({*ozi, messages, vanemark::ProgramFolder(), &desktop});
   messages.SetParent(&window);
   window.FormCreate();
   // The folder chooser and the help window exist from the start, hidden;

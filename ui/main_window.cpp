@@ -45,7 +45,7 @@ Widget* Place(Widget* widget, QWidget* parent, tControl id) {
 
 TfrmMainMenu::TfrmMainMenu(const MainMenuServices& services, QWidget* parent)
     : QMainWindow(parent),
-      logic_(services.Ozi, services.ProgramFolder),
+      logic_(services.Ozi, services.ProgramFolder, services.Desktop),
       Config(logic_.Config),
       messages_(services.Msg) {
   BuildControls();
@@ -125,7 +125,8 @@ void TfrmMainMenu::BuildControls() {
   edtTrackFileName = Place(new TEdit, client, tControl::edtTrackFileName);
   connect(edtTrackFileName, &TEdit::Exited, this, [this] { edtTrackFileNameExit(); });
 
-  chkbxAutoLoad = Place(new QCheckBox(Caption(tControl::chkbxAutoLoad)), client, tControl::chkbxAutoLoad);
+  chkbxAutoLoad =
+      Place(new QCheckBox(QString::fromLatin1(logic_.AutoLoadCaption())), client, tControl::chkbxAutoLoad);
   chkbxAutoLoad->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
   connect(chkbxAutoLoad, &QCheckBox::toggled, this, [this] { chkbxAutoLoadClick(); });
 

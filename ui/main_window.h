@@ -34,6 +34,9 @@ struct MainMenuServices {
   OziApi& Ozi;
   Messages& Msg;
   std::filesystem::path ProgramFolder;  // the program's folder; see SettingsPath
+  // The desktop's default programs as the map program, in place of
+  // OziExplorer (see TMainMenuLogic): what the Linux program gives.
+  DesktopOpener* Desktop = nullptr;
 };
 
 class TfrmMainMenu : public QMainWindow {
