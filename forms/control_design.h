@@ -47,6 +47,9 @@ const tControlDesign& ControlDesign(tControl id);
 
 // The left edge of the boxes: the labels have the room up to it.
 constexpr int kBoxesLeft = 151;
+// Where the window is made on the screen.
+constexpr int kMainMenuLeft = 148;
+constexpr int kMainMenuTop = 92;
 // The client area of the window, menu bar included, and the font height.
 constexpr int kMainMenuWidth = 430;
 constexpr int kMainMenuHeight = 358;

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "forms/control_design.h"
+#include "forms/dialog_design.h"
 #include "forms/window_texts.h"
 #include "ui/controls.h"
 
@@ -18,11 +19,12 @@ TfrmHelp* frmHelp = nullptr;
 TfrmHelp::TfrmHelp(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmHelp"));
   setWindowTitle(QString::fromLatin1(kHelpCaption));
-  setFixedSize(780, 580);
+  const tHelpDesign& design = HelpDesign();
+  setFixedSize(design.Form.Width, design.Form.Height);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(1, 5, 767, 512);
+  SetBounds(Memo1, design.Memo1);
   Memo1->setReadOnly(true);
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,7 +41,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QDialog(parent) {
 
   btnClose = new QPushButton(QString::fromLatin1(kHelpCloseButton), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
-  btnClose->setGeometry(659, 525, 75, 25);
+  SetBounds(btnClose, design.btnClose);
   btnClose->setAutoDefault(false);
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   setTabOrder(Memo1, btnClose);

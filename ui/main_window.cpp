@@ -56,7 +56,7 @@ TfrmMainMenu::~TfrmMainMenu() = default;
 void TfrmMainMenu::BuildControls() {
   setObjectName(QStringLiteral("frmMainMenu"));
   setFont(DesignedFont(kDesignedFontPixels));
-  move(148, 92);
+  move(kMainMenuLeft, kMainMenuTop);
   resize(kMainMenuWidth, kMainMenuHeight);
 
   MainMenu1 = menuBar();

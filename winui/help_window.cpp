@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/control_design.h"
+#include "forms/dialog_design.h"
 #include "forms/window_texts.h"
 #include "winui/control_ids.h"
 #include "winui/wintext.h"
@@ -15,11 +16,6 @@ TfrmHelp* frmHelp = nullptr;
 
 namespace {
 
-// Outer size, held fixed, and designed place.
-constexpr int kHelpLeft = 71;
-constexpr int kHelpTop = 113;
-constexpr int kHelpWidth = 780;
-constexpr int kHelpHeight = 580;
 constexpr DWORD kHelpStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kHelpExStyle = WS_EX_DLGMODALFRAME;
 
@@ -46,20 +42,22 @@ LRESULT CALLBACK MemoProcedure(HWND memo, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 TfrmHelp::TfrmHelp(HWND owner) : owner_(owner) {
-  RECT client{0, 0, kHelpWidth, kHelpHeight};
+  // The design's size is the window's outer size, held fixed.
+  const tHelpDesign& design = HelpDesign();
+  RECT client{0, 0, design.Form.Width, design.Form.Height};
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectEx(&frame, kHelpStyle, FALSE, kHelpExStyle);
   client.right -= frame.right - frame.left;
   client.bottom -= frame.bottom - frame.top;
-  CreateForm(L"TfrmHelp", FromCoordinateText(kHelpCaption), kHelpStyle, kHelpExStyle, kHelpLeft, kHelpTop,
-             client.right, client.bottom, owner, nullptr);
+  CreateForm(L"TfrmHelp", FromCoordinateText(kHelpCaption), kHelpStyle, kHelpExStyle, design.Form.Left,
+             design.Form.Top, client.right, client.bottom, owner, nullptr);
   buttonFont_ = DesignedFont(kDesignedFontPixels);
   Memo1 = AddControl(L"EDIT", HelpText(),
-                     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL, 1,
-                     5, 767, 512, kMemo1Id, buttonFont_, WS_EX_CLIENTEDGE);
+                     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL,
+                     design.Memo1, kMemo1Id, buttonFont_, WS_EX_CLIENTEDGE);
   SetWindowSubclass(Memo1, MemoProcedure, 1, 0);
-  btnClose = AddControl(L"BUTTON", FromCoordinateText(kHelpCloseButton), WS_TABSTOP | BS_PUSHBUTTON, 659, 525,
-                        75, 25, kBtnCloseId, buttonFont_);
+  btnClose = AddControl(L"BUTTON", FromCoordinateText(kHelpCloseButton), WS_TABSTOP | BS_PUSHBUTTON,
+                        design.btnClose, kBtnCloseId, buttonFont_);
   FitText();
 }
 

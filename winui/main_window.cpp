@@ -24,10 +24,6 @@ namespace {
 // Posted to the window: a position box's reply waits to be shown.
 constexpr UINT kShowPendingReply = WM_APP + 1;
 
-// The designed place of the window on the screen.
-constexpr int kMainMenuLeft = 148;
-constexpr int kMainMenuTop = 92;
-
 // The radio items inside RadioGroup1: below its caption, one under the
 // other.
 constexpr int kRadioInset = 8;
