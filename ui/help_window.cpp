@@ -9,6 +9,7 @@
 
 #include "forms/control_design.h"
 #include "forms/dialog_design.h"
+#include "forms/font_fit.h"
 #include "forms/window_texts.h"
 #include "ui/controls.h"
 
@@ -62,17 +63,17 @@ void TfrmHelp::FitText() {
   const int width = Memo1->width() - frame - margin - scrollBar - 1;
   const int height = Memo1->height() - frame - margin;
   QFont font = DesignedFont(kHelpFontPixels);
-  for (;;) {
-    const QFontMetrics metrics(font);
+  const auto lines = static_cast<int>(HelpLines().size());
+  font.setPixelSize(FittingFontPixels(kHelpFontPixels, {width, height}, [&](int pixels) {
+    QFont smaller = font;
+    smaller.setPixelSize(pixels);
+    const QFontMetrics metrics(smaller);
     int widest = 0;
     for (const std::string& line : HelpLines()) {
       widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(line)));
     }
-    const bool fits =
-        widest <= width && metrics.lineSpacing() * static_cast<int>(HelpLines().size()) <= height;
-    if (fits || font.pixelSize() <= kSmallestFontPixels) break;
-    font.setPixelSize(font.pixelSize() - 1);
-  }
+    return tTextExtent{widest, metrics.lineSpacing() * lines};
+  }));
   Memo1->setFont(font);
 }
 

@@ -6,6 +6,7 @@
 
 #include "forms/control_design.h"
 #include "forms/dialog_design.h"
+#include "forms/font_fit.h"
 #include "forms/window_texts.h"
 #include "winui/control_ids.h"
 #include "winui/wintext.h"
@@ -74,30 +75,29 @@ void TfrmHelp::FitText() {
   SendMessageW(Memo1, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
   const int width = room.right - room.left - 1;
   const int height = room.bottom - room.top;
-  for (int pixels = kHelpFontPixels;; --pixels) {
-    HFONT font = DesignedFont(pixels);
-    HDC dc = GetDC(Memo1);
+  const auto lines = static_cast<int>(HelpLines().size());
+  HDC dc = GetDC(Memo1);
+  const int pixels = FittingFontPixels(kHelpFontPixels, {width, height}, [&](int size) {
+    HFONT font = DesignedFont(size);
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     int widest = 0;
     for (const std::string& line : HelpLines()) {
       const std::wstring text = FromCoordinateText(line);
-      SIZE size{0, 0};
-      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-      widest = std::max<int>(widest, size.cx);
+      SIZE extent{0, 0};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+      widest = std::max<int>(widest, extent.cx);
     }
     SelectObject(dc, old);
-    ReleaseDC(Memo1, dc);
-    const bool fits = widest <= width && metrics.tmHeight * static_cast<int>(HelpLines().size()) <= height;
-    if (fits || pixels <= kSmallestFontPixels) {
-      SendMessageW(Memo1, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-      if (font_ != nullptr) DeleteObject(font_);
-      font_ = font;
-      return;
-    }
     DeleteObject(font);
-  }
+    return tTextExtent{widest, metrics.tmHeight * lines};
+  });
+  ReleaseDC(Memo1, dc);
+  HFONT font = DesignedFont(pixels);
+  SendMessageW(Memo1, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = font;
 }
 
 void TfrmHelp::btnCloseClick() { FormClose(); }
