@@ -35,4 +35,6 @@ const tControlDesign& ControlDesign(tControl id) {
   return found != controls.end() ? *found : controls.front();
 }
 
+int LabelRoom(tControl label) { return kBoxesLeft - ControlDesign(label).Left - 2; }
+
 }  // namespace vanemark

@@ -47,12 +47,16 @@ const tControlDesign& ControlDesign(tControl id);
 
 // The left edge of the boxes: the labels have the room up to it.
 constexpr int kBoxesLeft = 151;
+// The room across that a label has, from its left edge up to a small gap
+// before the boxes, in pixels.
+int LabelRoom(tControl label);
+// Where the window is made on the screen.
+constexpr int kMainMenuLeft = 148;
+constexpr int kMainMenuTop = 92;
 // The client area of the window, menu bar included, and the font height.
 constexpr int kMainMenuWidth = 430;
 constexpr int kMainMenuHeight = 358;
 constexpr int kDesignedFontPixels = 11;
 constexpr int kHelpFontPixels = 13;
-// The smallest font a label or the help text is shrunk to so that it fits.
-constexpr int kSmallestFontPixels = 8;
 
 }  // namespace vanemark

@@ -16,6 +16,10 @@ QFont DesignedFont(int pixelSize) {
   return font;
 }
 
+void SetBounds(QWidget* widget, const tBounds& bounds) {
+  widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}
+
 bool IsFocusMoveWithinWindow(Qt::FocusReason reason) {
   return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }

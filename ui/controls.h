@@ -11,6 +11,7 @@
 #include <QString>
 #include <string>
 
+#include "forms/dialog_design.h"
 #include "forms/spin_box.h"
 #include "geo/edit_mask.h"
 
@@ -19,6 +20,9 @@ namespace vanemark {
 // The windows' font: "MS Sans Serif" where the system has it, else Qt's
 // nearest, at a character height of `pixelSize` pixels.
 QFont DesignedFont(int pixelSize);
+
+// Puts `widget` at the place and size of its design.
+void SetBounds(QWidget* widget, const tBounds& bounds);
 
 // True for focus changes between controls of the window, false for the
 // window itself losing or regaining the focus (another window, a message

@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 
 #include "forms/control_design.h"
+#include "forms/dialog_design.h"
 #include "forms/window_texts.h"
 #include "geo/edit_mask.h"
 #include "ui/controls.h"
@@ -123,25 +124,26 @@ TfrmDirectoryDlg::TfrmDirectoryDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmDirectoryDlg"));
   setWindowTitle(QString::fromLatin1(kDirectoryCaption));
   setFont(DesignedFont(kDesignedFontPixels));
-  move(190, 107);
-  setFixedSize(542, 373);
+  const tDirectoryDlgDesign& design = DirectoryDlgDesign();
+  move(design.Form.Left, design.Form.Top);
+  setFixedSize(design.Form.Width, design.Form.Height);
 
   lstbxDirectory = new TDirectoryListBox(this);
   lstbxDirectory->setObjectName(QStringLiteral("lstbxDirectory"));
-  lstbxDirectory->setGeometry(8, 8, 265, 297);
+  SetBounds(lstbxDirectory, design.lstbxDirectory);
   cmbxDrive = new QComboBox(this);
   cmbxDrive->setObjectName(QStringLiteral("cmbxDrive"));
-  cmbxDrive->setGeometry(8, 313, 265, 19);
+  SetBounds(cmbxDrive, design.cmbxDrive);
   lstbxFile = new TFileListBox(this);
   lstbxFile->setObjectName(QStringLiteral("lstbxFile"));
-  lstbxFile->setGeometry(280, 8, 257, 297);
+  SetBounds(lstbxFile, design.lstbxFile);
   cmbxFilter = new QComboBox(this);
   cmbxFilter->setObjectName(QStringLiteral("cmbxFilter"));
-  cmbxFilter->setGeometry(280, 312, 257, 21);
+  SetBounds(cmbxFilter, design.cmbxFilter);
   btnAccept = new QPushButton(QString::fromLatin1(kAcceptButton), this);
-  btnAccept->setGeometry(374, 342, 75, 25);
+  SetBounds(btnAccept, design.btnAccept);
   btnCancel = new QPushButton(QString::fromLatin1(kCancelButton), this);
-  btnCancel->setGeometry(462, 342, 75, 25);
+  SetBounds(btnCancel, design.btnCancel);
   for (QPushButton* button : {btnAccept, btnCancel}) button->setAutoDefault(false);
   setTabOrder(lstbxDirectory, cmbxDrive);
   setTabOrder(cmbxDrive, lstbxFile);

@@ -8,6 +8,8 @@
 #include <QStyle>
 
 #include "forms/control_design.h"
+#include "forms/dialog_design.h"
+#include "forms/font_fit.h"
 #include "forms/window_texts.h"
 #include "ui/controls.h"
 
@@ -18,11 +20,12 @@ TfrmHelp* frmHelp = nullptr;
 TfrmHelp::TfrmHelp(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmHelp"));
   setWindowTitle(QString::fromLatin1(kHelpCaption));
-  setFixedSize(780, 580);
+  const tHelpDesign& design = HelpDesign();
+  setFixedSize(design.Form.Width, design.Form.Height);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(1, 5, 767, 512);
+  SetBounds(Memo1, design.Memo1);
   Memo1->setReadOnly(true);
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,7 +42,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QDialog(parent) {
 
   btnClose = new QPushButton(QString::fromLatin1(kHelpCloseButton), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
-  btnClose->setGeometry(659, 525, 75, 25);
+  SetBounds(btnClose, design.btnClose);
   btnClose->setAutoDefault(false);
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   setTabOrder(Memo1, btnClose);
@@ -60,17 +63,17 @@ void TfrmHelp::FitText() {
   const int width = Memo1->width() - frame - margin - scrollBar - 1;
   const int height = Memo1->height() - frame - margin;
   QFont font = DesignedFont(kHelpFontPixels);
-  for (;;) {
-    const QFontMetrics metrics(font);
+  const auto lines = static_cast<int>(HelpLines().size());
+  font.setPixelSize(FittingFontPixels(kHelpFontPixels, {width, height}, [&](int pixels) {
+    QFont smaller = font;
+    smaller.setPixelSize(pixels);
+    const QFontMetrics metrics(smaller);
     int widest = 0;
     for (const std::string& line : HelpLines()) {
       widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(line)));
     }
-    const bool fits =
-        widest <= width && metrics.lineSpacing() * static_cast<int>(HelpLines().size()) <= height;
-    if (fits || font.pixelSize() <= kSmallestFontPixels) break;
-    font.setPixelSize(font.pixelSize() - 1);
-  }
+    return tTextExtent{widest, metrics.lineSpacing() * lines};
+  }));
   Memo1->setFont(font);
 }
 

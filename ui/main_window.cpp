@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "forms/control_design.h"
+#include "forms/font_fit.h"
 #include "forms/main_menu_logic.h"
 #include "forms/position_boxes.h"
 #include "forms/spin_box.h"
@@ -56,7 +57,7 @@ TfrmMainMenu::~TfrmMainMenu() = default;
 void TfrmMainMenu::BuildControls() {
   setObjectName(QStringLiteral("frmMainMenu"));
   setFont(DesignedFont(kDesignedFontPixels));
-  move(148, 92);
+  move(kMainMenuLeft, kMainMenuTop);
   resize(kMainMenuWidth, kMainMenuHeight);
 
   MainMenu1 = menuBar();
@@ -153,13 +154,24 @@ void TfrmMainMenu::BuildControls() {
 // Where the font in use is wider than the one designed for, a label gets
 // the room up to its box and, if that is not enough, a smaller font.
 void TfrmMainMenu::FitLabels() {
-  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) {
-    const int room = kBoxesLeft - label->x() - 2;
-    QFont smaller = label->font();
-    while (label->sizeHint().width() > room && smaller.pixelSize() > kSmallestFontPixels) {
-      smaller.setPixelSize(smaller.pixelSize() - 1);
+  const std::pair<QLabel*, tControl> labels[] = {{Label1, tControl::Label1}, {Label2, tControl::Label2},
+                                                 {Label3, tControl::Label3}, {Label4, tControl::Label4},
+                                                 {Label5, tControl::Label5}, {Label6, tControl::Label6}};
+  for (const auto& [label, id] : labels) {
+    const int room = LabelRoom(id);
+    // A label measures its text in its own font, so each smaller font is
+    // tried on the label itself.
+    const QFont designed = label->font();
+    const auto setPixels = [&](int size) {
+      QFont smaller = designed;
+      smaller.setPixelSize(size);
       label->setFont(smaller);
-    }
+    };
+    const int pixels = FittingFontPixels(designed.pixelSize(), {room, kAnyHeight}, [&](int size) {
+      if (size != designed.pixelSize()) setPixels(size);
+      return tTextExtent{label->sizeHint().width(), 0};
+    });
+    if (pixels != designed.pixelSize()) setPixels(pixels);
     label->resize(std::max(label->width(), std::min(room, label->sizeHint().width())), label->height());
   }
 }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "forms/spin_box.h"
 #include "geo/edit_mask.h"
@@ -13,10 +14,17 @@ namespace vanemark::winui {
 
 namespace {
 
-constexpr char kShownBlank = '_';
-
 bool ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 bool ControlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// A typed character as the position boxes hold it, in Windows-1252; none
+// for a character that Windows-1252 cannot hold.
+std::optional<char> CoordinateChar(wchar_t c) {
+  bool lossy = false;
+  const std::string bytes = ToCoordinateText(std::wstring(1, c), &lossy);
+  if (lossy || bytes.size() != 1) return std::nullopt;
+  return bytes[0];
+}
 
 }  // namespace
 
@@ -101,74 +109,31 @@ void TEdit::SetWide(const std::wstring& text) { SetBytes(ToAnsi(text)); }
 // ---------------------------------------------------------------------------
 
 void TMaskEdit::SetEditMask(const std::string& mask) {
-  mask_ = tEditMask(mask);
-  value_ = mask_.Blank();
-  lastSet_ = value_;
-  modified_ = false;
+  typing_.SetEditMask(mask);
   Show(0);
 }
 
 void TMaskEdit::SetText(const std::string& text) {
-  value_ = mask_.Fit(text);
-  lastSet_ = value_;
-  modified_ = false;
+  typing_.SetText(text);
   Show(0);
 }
 
-size_t TMaskEdit::NextFree(size_t from) const {
-  while (from < mask_.Size() && mask_.SlotAt(from) == tEditMask::tSlot::Fixed) ++from;
-  return from;
-}
-
 void TMaskEdit::Show(size_t caret) {
-  std::string shown = value_;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (mask_.SlotAt(i) != tEditMask::tSlot::Fixed && shown[i] == ' ') shown[i] = kShownBlank;
-  }
-  SetWindowTextW(Handle(), FromCoordinateText(shown).c_str());
+  SetWindowTextW(Handle(), FromCoordinateText(typing_.Shown()).c_str());
   SendMessageW(Handle(), EM_SETSEL, caret, caret);
 }
 
-void TMaskEdit::Blank(size_t start, size_t end) {
-  for (size_t i = start; i < end && i < value_.size(); ++i) {
-    if (mask_.SlotAt(i) != tEditMask::tSlot::Fixed) value_[i] = ' ';
+void TMaskEdit::Apply(const tMaskTyping::tStep& step) {
+  switch (step.Outcome) {
+    case tMaskTyping::tOutcome::Show:
+      Show(step.Caret);
+      break;
+    case tMaskTyping::tOutcome::Refuse:
+      MessageBeep(MB_OK);
+      break;
+    case tMaskTyping::tOutcome::Nothing:
+      break;
   }
-}
-
-// One character typed at `caret`: a fixed character typed where it stands
-// is stepped over; a digit or letter goes into the next free position.
-// False when the mask takes no such character there.
-bool TMaskEdit::Type(wchar_t c, size_t& caret) {
-  if (caret < value_.size() && mask_.SlotAt(caret) == tEditMask::tSlot::Fixed) {
-    const std::wstring fixed = FromCoordinateText(std::string(1, value_[caret]));
-    if (!fixed.empty() && fixed[0] == c) {
-      ++caret;
-      return true;
-    }
-  }
-  if (c < 0x20 || c >= 0x80) return false;
-  const size_t at = NextFree(caret);
-  if (at >= value_.size()) return false;
-  const char accepted = mask_.Accept(at, static_cast<char>(c));
-  if (accepted == 0) return false;
-  value_[at] = accepted;
-  caret = NextFree(at + 1);
-  return true;
-}
-
-void TMaskEdit::Paste() {
-  size_t start = 0;
-  size_t end = 0;
-  Selection(start, end);
-  const std::string before = value_;
-  Blank(start, end);
-  size_t caret = start;
-  for (const wchar_t c : ClipboardText(Handle())) {
-    if (caret >= value_.size()) break;
-    Type(c, caret);  // what the mask does not take is left out
-  }
-  modified_ = modified_ || value_ != before;
-  Show(caret);
 }
 
 LRESULT TMaskEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -195,74 +160,49 @@ LRESULT TMaskEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       Selection(start, end);
-      const std::string before = value_;
-      size_t caret = start;
       if (c == VK_BACK) {
-        if (start != end) {
-          Blank(start, end);
-        } else {
-          // The free position before the caret, over fixed ones.
-          size_t at = start;
-          while (at > 0 && mask_.SlotAt(at - 1) == tEditMask::tSlot::Fixed) --at;
-          if (at > 0) {
-            caret = at - 1;
-            Blank(caret, caret + 1);
-          }
-        }
-      } else if (c < 0x20 || c == 0x7F) {
-        return 0;
+        Apply(typing_.Backspace(start, end));
+      } else if (const std::optional<char> typed = CoordinateChar(c)) {
+        Apply(typing_.Type(*typed, start, end));
       } else {
-        Blank(start, end);
-        if (!Type(c, caret)) {
-          value_ = before;
-          MessageBeep(MB_OK);
-          return 0;
-        }
+        MessageBeep(MB_OK);  // no position takes it
       }
-      modified_ = modified_ || value_ != before;
-      Show(caret);
       return 0;
     }
     case WM_KEYDOWN:
       switch (wParam) {
-        case VK_DELETE: {
+        case VK_DELETE:
           if (ShiftDown()) return HandleMessage(WM_CUT, 0, 0);
           Selection(start, end);
-          const std::string before = value_;
-          if (start == end) end = NextFree(start) + 1;
-          Blank(start, end);
-          modified_ = modified_ || value_ != before;
-          Show(start);
+          Apply(typing_.Delete(start, end));
           return 0;
-        }
         case VK_INSERT:
           if (ShiftDown()) return HandleMessage(WM_PASTE, 0, 0);
           if (ControlDown()) return Default(message, wParam, lParam);
           return 0;
         case VK_ESCAPE:
-          if (modified_) {
-            value_ = lastSet_;
-            modified_ = false;
-            Show(0);
-          }
+          Apply(typing_.Escape());
           return 0;
         default:
           return Default(message, wParam, lParam);
       }
-    case WM_PASTE:
-      Paste();
+    case WM_PASTE: {
+      // What Windows-1252 cannot hold no position takes: it is left out.
+      std::string text;
+      for (const wchar_t c : ClipboardText(Handle())) {
+        if (const std::optional<char> typed = CoordinateChar(c)) text += *typed;
+      }
+      Selection(start, end);
+      Apply(typing_.Paste(text, start, end));
       return 0;
+    }
     case WM_CUT:
       Default(WM_COPY, 0, 0);
       [[fallthrough]];
-    case WM_CLEAR: {
+    case WM_CLEAR:
       Selection(start, end);
-      const std::string before = value_;
-      Blank(start, end);
-      modified_ = modified_ || value_ != before;
-      Show(start);
+      Apply(typing_.Clear(start, end));
       return 0;
-    }
     case WM_UNDO:
     case EM_UNDO:
       return 0;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "forms/mask_typing.h"
 #include "geo/edit_mask.h"
 
 namespace vanemark::winui {
@@ -50,39 +51,33 @@ class TEdit {
   std::wstring shown_;
 };
 
-// An edit box with a fixed-position mask (tEditMask). The box always holds
-// one character per position: fixed ones stay, a typed digit or letter
-// goes into the next free position and the caret moves past it, letters
-// take the mask's case, Backspace and Delete blank a position, Home, End
-// and the arrows move. An empty position shows as "_"; Text() holds a
-// blank there. Escape puts back the text last set. Modified() says whether
-// the text was edited since it was last set.
+// An edit box with a fixed-position mask (tEditMask), typed into as
+// tMaskTyping says: one character per position, fixed ones stay, a typed
+// digit or letter goes into the next free position. An empty position
+// shows as "_"; Text() holds a blank there. Escape puts back the text last
+// set. Modified() says whether the text was edited since it was last set.
 class TMaskEdit : public TEdit {
  public:
   explicit TMaskEdit(HWND edit) : TEdit(edit) {}
 
   void SetEditMask(const std::string& mask);
-  const tEditMask& EditMask() const { return mask_; }
+  const tEditMask& EditMask() const { return typing_.EditMask(); }
   // Puts `text` in position by position, as tEditMask::Fit does; clears
   // the modified flag.
   void SetText(const std::string& text);
-  const std::string& Text() const { return value_; }
-  bool Modified() const { return modified_; }
+  const std::string& Text() const { return typing_.Text(); }
+  bool Modified() const { return typing_.Modified(); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  bool Type(wchar_t c, size_t& caret);
-  void Blank(size_t start, size_t end);
+  // Shows the text with the caret at `caret`.
   void Show(size_t caret);
-  void Paste();
-  size_t NextFree(size_t from) const;
+  // Does what a key's step says: shows the text, or beeps.
+  void Apply(const tMaskTyping::tStep& step);
 
-  tEditMask mask_;
-  std::string value_;
-  std::string lastSet_;
-  bool modified_ = false;
+  tMaskTyping typing_;
 };
 
 // A whole-number spin box: an edit box with an up-down control beside it.

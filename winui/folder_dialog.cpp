@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms/control_design.h"
+#include "forms/dialog_design.h"
 #include "forms/window_texts.h"
 #include "geo/edit_mask.h"
 #include "winui/control_ids.h"
@@ -22,15 +23,16 @@ namespace {
 // dialog, which is gone by the time the caller reads the answer.
 std::wstring gAcceptedFolder;
 
-constexpr int kDialogLeft = 190;
-constexpr int kDialogTop = 107;
-constexpr int kDialogClientWidth = 542;
-constexpr int kDialogClientHeight = 373;
+// How the two lists draw their items: the folders owner-drawn, each with
+// its icon and indented by its depth.
 constexpr int kFolderItemHeight = 16;
 constexpr int kFileItemHeight = 13;
 constexpr int kIndent = 8;
 constexpr int kIconSize = 16;
+// A drop-down box is made as high as the box and its open list together.
 constexpr int kDropDownHeight = 200;
+
+tBounds DroppedDown(const tBounds& box) { return {box.Left, box.Top, box.Width, kDropDownHeight}; }
 
 bool IsFolder(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -135,25 +137,26 @@ TfrmDirectoryDlg::TfrmDirectoryDlg(HWND owner) : owner_(owner) {
   font_ = DesignedFont(kDesignedFontPixels);
   folderIcon_ = FolderIcon(false);
   openFolderIcon_ = FolderIcon(true);
+  const tDirectoryDlgDesign& design = DirectoryDlgDesign();
   CreateForm(L"TfrmDirectoryDlg", FromCoordinateText(kDirectoryCaption), kDialogStyle, kDialogExStyle,
-             kDialogLeft, kDialogTop, kDialogClientWidth, kDialogClientHeight, owner, nullptr);
+             design.Form.Left, design.Form.Top, design.Form.Width, design.Form.Height, owner, nullptr);
 
   lstbxDirectory = AddControl(
       L"LISTBOX", L"",
-      WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 8, 8,
-      265, 297, kLstbxDirectoryId, font_, WS_EX_CLIENTEDGE);
+      WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
+      design.lstbxDirectory, kLstbxDirectoryId, font_, WS_EX_CLIENTEDGE);
   SetWindowSubclass(lstbxDirectory, FolderListProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-  cmbxDrive = AddControl(L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 8, 313, 265,
-                         kDropDownHeight, kCmbxDriveId, font_);
+  cmbxDrive = AddControl(L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                         DroppedDown(design.cmbxDrive), kCmbxDriveId, font_);
   lstbxFile = AddControl(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
-                         280, 8, 257, 297, kLstbxFileId, font_, WS_EX_CLIENTEDGE);
+                         design.lstbxFile, kLstbxFileId, font_, WS_EX_CLIENTEDGE);
   SendMessageW(lstbxFile, LB_SETITEMHEIGHT, 0, kFileItemHeight);
-  cmbxFilter = AddControl(L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 280, 312, 257,
-                          kDropDownHeight, kCmbxFilterId, font_);
-  btnAccept = AddControl(L"BUTTON", FromCoordinateText(kAcceptButton), WS_TABSTOP | BS_PUSHBUTTON, 374, 342,
-                         75, 25, kBtnAcceptId, font_);
-  btnCancel = AddControl(L"BUTTON", FromCoordinateText(kCancelButton), WS_TABSTOP | BS_PUSHBUTTON, 462, 342,
-                         75, 25, kBtnCancelId, font_);
+  cmbxFilter = AddControl(L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                          DroppedDown(design.cmbxFilter), kCmbxFilterId, font_);
+  btnAccept = AddControl(L"BUTTON", FromCoordinateText(kAcceptButton), WS_TABSTOP | BS_PUSHBUTTON,
+                         design.btnAccept, kBtnAcceptId, font_);
+  btnCancel = AddControl(L"BUTTON", FromCoordinateText(kCancelButton), WS_TABSTOP | BS_PUSHBUTTON,
+                         design.btnCancel, kBtnCancelId, font_);
 
   for (const tFileFilter& filter : DirectoryFilters()) {
     SendMessageW(cmbxFilter, CB_ADDSTRING, 0,

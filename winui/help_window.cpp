@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "forms/control_design.h"
+#include "forms/dialog_design.h"
+#include "forms/font_fit.h"
 #include "forms/window_texts.h"
 #include "winui/control_ids.h"
 #include "winui/wintext.h"
@@ -15,11 +17,6 @@ TfrmHelp* frmHelp = nullptr;
 
 namespace {
 
-// Outer size, held fixed, and designed place.
-constexpr int kHelpLeft = 71;
-constexpr int kHelpTop = 113;
-constexpr int kHelpWidth = 780;
-constexpr int kHelpHeight = 580;
 constexpr DWORD kHelpStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kHelpExStyle = WS_EX_DLGMODALFRAME;
 
@@ -46,20 +43,22 @@ LRESULT CALLBACK MemoProcedure(HWND memo, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 TfrmHelp::TfrmHelp(HWND owner) : owner_(owner) {
-  RECT client{0, 0, kHelpWidth, kHelpHeight};
+  // The design's size is the window's outer size, held fixed.
+  const tHelpDesign& design = HelpDesign();
+  RECT client{0, 0, design.Form.Width, design.Form.Height};
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectEx(&frame, kHelpStyle, FALSE, kHelpExStyle);
   client.right -= frame.right - frame.left;
   client.bottom -= frame.bottom - frame.top;
-  CreateForm(L"TfrmHelp", FromCoordinateText(kHelpCaption), kHelpStyle, kHelpExStyle, kHelpLeft, kHelpTop,
-             client.right, client.bottom, owner, nullptr);
+  CreateForm(L"TfrmHelp", FromCoordinateText(kHelpCaption), kHelpStyle, kHelpExStyle, design.Form.Left,
+             design.Form.Top, client.right, client.bottom, owner, nullptr);
   buttonFont_ = DesignedFont(kDesignedFontPixels);
   Memo1 = AddControl(L"EDIT", HelpText(),
-                     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL, 1,
-                     5, 767, 512, kMemo1Id, buttonFont_, WS_EX_CLIENTEDGE);
+                     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL,
+                     design.Memo1, kMemo1Id, buttonFont_, WS_EX_CLIENTEDGE);
   SetWindowSubclass(Memo1, MemoProcedure, 1, 0);
-  btnClose = AddControl(L"BUTTON", FromCoordinateText(kHelpCloseButton), WS_TABSTOP | BS_PUSHBUTTON, 659, 525,
-                        75, 25, kBtnCloseId, buttonFont_);
+  btnClose = AddControl(L"BUTTON", FromCoordinateText(kHelpCloseButton), WS_TABSTOP | BS_PUSHBUTTON,
+                        design.btnClose, kBtnCloseId, buttonFont_);
   FitText();
 }
 
@@ -76,30 +75,29 @@ void TfrmHelp::FitText() {
   SendMessageW(Memo1, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
   const int width = room.right - room.left - 1;
   const int height = room.bottom - room.top;
-  for (int pixels = kHelpFontPixels;; --pixels) {
-    HFONT font = DesignedFont(pixels);
-    HDC dc = GetDC(Memo1);
+  const auto lines = static_cast<int>(HelpLines().size());
+  HDC dc = GetDC(Memo1);
+  const int pixels = FittingFontPixels(kHelpFontPixels, {width, height}, [&](int size) {
+    HFONT font = DesignedFont(size);
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     int widest = 0;
     for (const std::string& line : HelpLines()) {
       const std::wstring text = FromCoordinateText(line);
-      SIZE size{0, 0};
-      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-      widest = std::max<int>(widest, size.cx);
+      SIZE extent{0, 0};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+      widest = std::max<int>(widest, extent.cx);
     }
     SelectObject(dc, old);
-    ReleaseDC(Memo1, dc);
-    const bool fits = widest <= width && metrics.tmHeight * static_cast<int>(HelpLines().size()) <= height;
-    if (fits || pixels <= kSmallestFontPixels) {
-      SendMessageW(Memo1, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-      if (font_ != nullptr) DeleteObject(font_);
-      font_ = font;
-      return;
-    }
     DeleteObject(font);
-  }
+    return tTextExtent{widest, metrics.tmHeight * lines};
+  });
+  ReleaseDC(Memo1, dc);
+  HFONT font = DesignedFont(pixels);
+  SendMessageW(Memo1, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = font;
 }
 
 void TfrmHelp::btnCloseClick() { FormClose(); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms/control_design.h"
+#include "forms/font_fit.h"
 #include "forms/main_menu_logic.h"
 #include "forms/position_boxes.h"
 #include "forms/spin_box.h"
@@ -23,10 +24,6 @@ namespace {
 
 // Posted to the window: a position box's reply waits to be shown.
 constexpr UINT kShowPendingReply = WM_APP + 1;
-
-// The designed place of the window on the screen.
-constexpr int kMainMenuLeft = 148;
-constexpr int kMainMenuTop = 92;
 
 // The radio items inside RadioGroup1: below its caption, one under the
 // other.
@@ -162,16 +159,20 @@ void TfrmMainMenu::FitLabels() {
     const tControlDesign& design = ControlDesign(id);
     HWND label = Control(id);
     const std::wstring text = WindowText(label);
-    const int room = kBoxesLeft - design.Left - 2;
+    const int room = LabelRoom(id);
+    const int pixels = FittingFontPixels(kDesignedFontPixels, {room, kAnyHeight}, [&](int size) {
+      HFONT font = DesignedFont(size);
+      const int width = TextExtent(font, text).cx + kLabelSlack;
+      DeleteObject(font);
+      return tTextExtent{width, 0};
+    });
     HFONT font = font_;
-    int pixels = kDesignedFontPixels;
-    int width = TextExtent(font, text).cx + kLabelSlack;
-    while (width > room && pixels > kSmallestFontPixels) {
-      font = DesignedFont(--pixels);
+    if (pixels != kDesignedFontPixels) {
+      font = DesignedFont(pixels);
       smallerFonts_.push_back(font);
-      width = TextExtent(font, text).cx + kLabelSlack;
+      SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    if (font != font_) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const int width = TextExtent(font, text).cx + kLabelSlack;
     SetWindowPos(label, nullptr, 0, 0, std::max(design.Width, std::min(room, width)), design.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }

@@ -40,6 +40,12 @@ HWND TWindow::AddControl(const wchar_t* className, const std::wstring& text, DWO
   return control;
 }
 
+HWND TWindow::AddControl(const wchar_t* className, const std::wstring& text, DWORD style,
+                         const tBounds& bounds, int id, HFONT font, DWORD exStyle) {
+  return AddControl(className, text, style, bounds.Left, bounds.Top, bounds.Width, bounds.Height, id, font,
+                    exStyle);
+}
+
 LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE:

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "forms/dialog_design.h"
+
 namespace vanemark::winui {
 
 // A top-level window whose messages go to HandleMessage. The window class
@@ -31,6 +33,9 @@ class TWindow {
   // A child control at client pixels, with the window's font.
   HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int left, int top,
                   int width, int height, int id, HFONT font, DWORD exStyle = 0);
+  // The same at the place and size of its design.
+  HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, const tBounds& bounds,
+                  int id, HFONT font, DWORD exStyle = 0);
 
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // The window is gone; `this` may be deleted here.

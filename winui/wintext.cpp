@@ -16,7 +16,9 @@ std::string ToAnsi(const std::wstring& text, bool* lossy) { return TextFromWide(
 
 std::wstring FromCoordinateText(const std::string& bytes) { return WideFromText(bytes, kWindows1252); }
 
-std::string ToCoordinateText(const std::wstring& text) { return TextFromWide(text, kWindows1252); }
+std::string ToCoordinateText(const std::wstring& text, bool* lossy) {
+  return TextFromWide(text, kWindows1252, lossy);
+}
 
 std::string ToUtf8(const std::wstring& text) { return TextFromWide(text, CP_UTF8); }
 

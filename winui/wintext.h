@@ -24,9 +24,10 @@ namespace vanemark::winui {
 std::wstring FromAnsi(const std::string& bytes);
 std::string ToAnsi(const std::wstring& text, bool* lossy = nullptr);
 
-// Windows-1252 bytes to UTF-16 and back; a character outside it becomes "?".
+// Windows-1252 bytes to UTF-16 and back; a character outside it becomes
+// "?", and `lossy`, when given, is set to whether one did.
 std::wstring FromCoordinateText(const std::string& bytes);
-std::string ToCoordinateText(const std::wstring& text);
+std::string ToCoordinateText(const std::wstring& text, bool* lossy = nullptr);
 
 // UTF-16 to UTF-8, for test output.
 std::string ToUtf8(const std::wstring& text);
