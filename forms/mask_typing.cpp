@@ -118,6 +118,8 @@ tMaskTyping::tStep tMaskTyping::Paste(const std::string& text, size_t start, siz
   return ShowAfter(before, caret);
 }
 
+void tMaskTyping::Entered() { lastSet_ = text_; }
+
 tMaskTyping::tStep tMaskTyping::Escape() {
   if (!modified_) return {tOutcome::Nothing, 0};
   text_ = lastSet_;

@@ -72,8 +72,15 @@ class tMaskTyping {
   // by character as Type does, leaving out what the mask does not take,
   // until the end of the box.
   tStep Paste(const std::string& text, size_t start, size_t end);
-  // Escape: puts back the text last set, caret at the start, when the text
-  // was changed since; otherwise does nothing.
+  // The focus came into the box: from now on Escape brings back the text
+  // as it is now, so that it abandons only what is typed from here on. The
+  // modified flag stays as it is. Not called when a refused box takes the
+  // focus back: Escape there still gives back the text from before the
+  // refused typing.
+  void Entered();
+  // Escape: puts back the text last set or shown on entering, caret at the
+  // start, when the text was changed since it was set; otherwise does
+  // nothing. Clears the modified flag: the box counts as unchanged.
   tStep Escape();
 
  private:

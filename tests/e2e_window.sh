@@ -116,6 +116,12 @@ expect_box() {
   expected: $2"
   answer "$1"
 }
+# No error box may be open (or opening) now.
+no_error_box() {
+  sleep 0.5
+  if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then fail "an error box: $1"; fi
+}
+
 # Waits for the main window and sets $main to it. On Linux no box comes
 # before it: the warning about OziExplorer belongs to the Windows program.
 wait_main() {
@@ -163,6 +169,18 @@ gpsbabel -t -i ozi -f "$track" -o unicsv -F "$work/check.csv" || fail "gpsbabel 
 [ "$(grep -c -- '-33\.9' "$work/check.csv")" -ge 2 ] || fail "gpsbabel read: $(cat "$work/check.csv")"
 nothing_opened "Create with the box clear"
 
+# Back into the latitude box, whose typed position was taken when it was
+# left: one digit typed over it and Escape give back what the box showed
+# on entering, not the text it had before the position was typed.
+xdotool windowfocus --sync "$main"; sleep 0.2
+for _ in $(seq 8); do xdotool key shift+Tab; done   # from Create back to the latitude
+sleep 0.2
+xdotool type --delay 30 '7'; xdotool key Escape
+xdotool key ctrl+a ctrl+c; sleep 0.3
+latitude=$(xclip -o -selection clipboard 2>/dev/null || true)
+[ "$latitude" = "33.90000° S" ] || fail "Escape in the latitude box gave back: $latitude"
+xdotool key Tab; no_error_box "leaving the latitude box after Escape"
+
 # F1 shows the help; its Close button closes it.
 xdotool windowfocus --sync "$main"; sleep 0.2
 xdotool key F1
@@ -188,12 +206,6 @@ settings="$work/Halocast.Cfg"
 # Length 1000 and heading 45 at offsets 328 and 332, little-endian.
 [ "$(od -An -tu4 -j328 -N8 "$settings" | tr -s ' ')" = " 1000 45" ] || fail "length/heading: $(od -An -tu4 -j328 -N8 "$settings")"
 [ "$(dd if="$settings" bs=1 skip=259 count=9 2>/dev/null)" = "arrow.plt" ] || fail "file name not stored"
-
-# No error box may be open (or opening) now.
-no_error_box() {
-  sleep 0.5
-  if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then fail "an error box: $1"; fi
-}
 
 # Second start, in the DMM form as stored: the boxes show the tip, so
 # tabbing through them raises nothing.

@@ -300,6 +300,28 @@ class TestMainMenu : public QObject {
     QVERIFY(w.MaskEdit2->hasFocus());
   }
 
+  // A position typed and taken, then one more digit and Escape: the box
+  // gives back what it showed on entering, counts as unchanged, and the
+  // tip stays the typed position.
+  void escapeAbandonsOnlyWhatWasTypedSinceEntering() {
+    TfrmMainMenu& w = Start();
+    TypePosition("4500000N", "01840000E");
+    QCOMPARE(w.TipPosition().Lat, 45.0L);
+    FocusTo(w.MaskEdit1);
+    QTest::keyClicks(w.MaskEdit1, "1");
+    QTest::keyClick(w.MaskEdit1, Qt::Key_Escape);
+    QCOMPARE(w.MaskEdit1->Text(), S(L1("45.00000\xB0 N")));
+    QVERIFY(!w.MaskEdit1->isModified());
+    FocusTo(w.MaskEdit2);
+    QCOMPARE(w.TipPosition().Lat, 45.0L);
+    // The longitude box the same way.
+    QTest::keyClicks(w.MaskEdit2, "9");
+    QTest::keyClick(w.MaskEdit2, Qt::Key_Escape);
+    QCOMPARE(w.MaskEdit2->Text(), S(L1("018.40000\xB0 E")));
+    FocusTo(w.spndtArrowHeading);
+    QCOMPARE(w.TipPosition().Lon, static_cast<long double>(18.4));
+  }
+
   void pressingCreateToLeaveARefusedBoxDoesNotCreate() {
     TfrmMainMenu& w = Start();
     FillForCreate(Folder(), "a.plt");

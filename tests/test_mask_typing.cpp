@@ -158,5 +158,20 @@ TEST(MaskTyping, KeysAsTheBoxTakesThem) {
   }
 }
 
+// Escape abandons only what was typed since the focus came in: a position
+// typed and taken before stays, and the box then counts as unchanged.
+TEST(MaskTyping, EscapeGivesBackTheTextShownOnEntering) {
+  tMaskTyping box;
+  box.SetEditMask(kLatitude);
+  box.SetText("00\xB0 00.00000' N");
+  Press(box, 0, 0, "4500000N");  // typed and taken when the focus left
+  ASSERT_EQ(box.Shown(), "45\xB0 00.00000' N");
+  box.Entered();
+  EXPECT_TRUE(box.Modified()) << "entering changes nothing";
+  EXPECT_EQ(Press(box, 0, 0, "1{Escape}").Outcome, tOutcome::Show);
+  EXPECT_EQ(box.Shown(), "45\xB0 00.00000' N");
+  EXPECT_FALSE(box.Modified());
+}
+
 }  // namespace
 }  // namespace vanemark

@@ -64,7 +64,8 @@ class TEdit : public QLineEdit {
 
 // An edit box with a fixed-position input mask (see tEditMask). Text()
 // holds a blank in every empty position; isModified() says whether it was
-// edited since it was last set. Escape puts back the text last set.
+// edited since it was last set. Escape puts back the text last set, or the
+// text the box showed when the focus last came in (see MarkEntered).
 class TMaskEdit : public TEdit {
   Q_OBJECT
  public:
@@ -77,6 +78,10 @@ class TMaskEdit : public TEdit {
   // the modified flag.
   void SetText(const std::string& text);
   std::string Text() const;
+  // The focus came into the box: Escape now brings back the text as it is,
+  // so that it abandons only what is typed from here on. Leaves
+  // isModified() as it is. Not for the focus that a refused box takes back.
+  void MarkEntered() { lastSet_ = Text(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -104,6 +104,7 @@ void TfrmMainMenu::BuildControls() {
   MaskEdit2 = Place(new TMaskEdit, client, tControl::MaskEdit2);
   MaskEdit2->SetEditMask(kDesignedLongitudeMask);
   MaskEdit2->SetText(kDesignedLongitudeText);
+  connect(MaskEdit2, &TMaskEdit::Entered, this, [this] { PositionBoxEntered(MaskEdit2); });
   connect(MaskEdit2, &TMaskEdit::Exited, this, [this] { MaskEdit2Exit(); });
 
   Label6 = Place(new QLabel(Caption(tControl::Label6)), client, tControl::Label6);
@@ -328,7 +329,15 @@ void TfrmMainMenu::FormCreate() {
 
 void TfrmMainMenu::RadioGroup1Click() { Show(logic_.FormSelected(ItemIndex())); }
 
-void TfrmMainMenu::MaskEdit1Enter() { Show(logic_.LatitudeEntered()); }
+void TfrmMainMenu::MaskEdit1Enter() {
+  Show(logic_.LatitudeEntered());
+  // After a map click has rewritten the box: Escape brings back the click.
+  PositionBoxEntered(MaskEdit1);
+}
+
+void TfrmMainMenu::PositionBoxEntered(TMaskEdit* box) {
+  if (!logic_.Refusing()) box->MarkEntered();
+}
 
 void TfrmMainMenu::PositionBoxLeft(TMaskEdit* box, tControl id) {
   const tReply reply = logic_.PositionLeft(id, box->Text(), box->isModified());

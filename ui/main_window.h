@@ -120,6 +120,8 @@ class TfrmMainMenu : public QMainWindow {
   void Show(const tReply& reply);
   void ShowBoxes(const tPositionBoxes& boxes);
   void ShowMessage(const tMessage& message);
+  // The focus came into a position box; not when a refused box takes it back.
+  void PositionBoxEntered(TMaskEdit* box);
   void PositionBoxLeft(TMaskEdit* box, tControl id);
 
   Messages& messages_;

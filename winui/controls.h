@@ -67,6 +67,8 @@ class TMaskEdit : public TEdit {
   void SetText(const std::string& text);
   const std::string& Text() const { return typing_.Text(); }
   bool Modified() const { return typing_.Modified(); }
+  // The focus came into the box (see tMaskTyping::Entered).
+  void MarkEntered() { typing_.Entered(); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -116,6 +116,7 @@ void TfrmMainMenu::BuildControls() {
       Place(tControl::MaskEdit2, L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
   MaskEdit2->SetEditMask(kDesignedLongitudeMask);
   MaskEdit2->SetText(kDesignedLongitudeText);
+  MaskEdit2->OnEnter = [this] { PositionBoxEntered(*MaskEdit2); };
   MaskEdit2->OnExit = [this] { MaskEdit2Exit(); };
 
   Label6 = AddLabel(tControl::Label6);
@@ -291,7 +292,15 @@ void TfrmMainMenu::RadioGroup1Click() {
   Show(logic_.FormSelected(index));
 }
 
-void TfrmMainMenu::MaskEdit1Enter() { Show(logic_.LatitudeEntered()); }
+void TfrmMainMenu::MaskEdit1Enter() {
+  Show(logic_.LatitudeEntered());
+  // After a map click has rewritten the box: Escape brings back the click.
+  PositionBoxEntered(*MaskEdit1);
+}
+
+void TfrmMainMenu::PositionBoxEntered(TMaskEdit& box) {
+  if (!logic_.Refusing()) box.MarkEntered();
+}
 
 void TfrmMainMenu::PositionBoxLeft(TMaskEdit& box, tControl id) {
   tReply reply = logic_.PositionLeft(id, box.Text(), box.Modified());

@@ -94,6 +94,8 @@ class TfrmMainMenu : public TWindow {
   void Show(const tReply& reply);
   void ShowBoxes(const tPositionBoxes& boxes);
   void ShowMessage(const tMessage& message);
+  // The focus came into a position box; not when a refused box takes it back.
+  void PositionBoxEntered(TMaskEdit& box);
   void PositionBoxLeft(TMaskEdit& box, tControl id);
   void ShowPendingReply();
   void Command(int id, int code, HWND control);

@@ -340,6 +340,25 @@ expect "$caption" focus MaskEdit2
 shown '^Error$' && fail "an error box after Escape"
 ok "a half-filled position box refuses, Escape restores it"
 
+# A position typed and taken, then back into the box: one digit and Escape
+# give back what the box showed on entering, not an older text.
+focus_to MaskEdit1 shift+Tab
+typed 450000000N
+keys Tab
+expect "$caption" focus MaskEdit2
+focus_to MaskEdit1 shift+Tab
+typed 1
+keys Escape
+expect "$caption" MaskEdit1 "45° 00.00000' N"
+keys Tab
+expect "$caption" focus MaskEdit2
+shown '^Error$' && fail "an error box after Escape"
+focus_to MaskEdit1 shift+Tab
+typed 335400000S
+keys Tab
+expect "$caption" MaskEdit1 "33° 54.00000' S"
+ok "Escape in a position box gives back the position typed before the focus came in"
+
 # F1 shows the help; Alt+C closes it.
 keys F1
 help=$(wine_gui_window '^Halocast Help$') || fail "F1 showed no help window"
