@@ -96,16 +96,14 @@ caption="^Vanemark  v${version//./\\.}\$"
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
 main=""
 for _ in $(seq 300); do
-  # Without OziExplorer a warning comes first; Return answers it.
-  warning=$(visible '^Warning$')
-  if [ -n "$warning" ]; then
-    if xdotool windowfocus --sync "$warning" 2>/dev/null; then
-      sleep 0.2
-      xdotool key Return || true
-    fi
+  # The installed program starts without a box: on Linux there is no
+  # OziExplorer to warn about.
+  if [ -n "$(visible '^(Warning|Error)$')" ]; then
+    cat "$work/app.log"
+    fail "a box at start before the main window"
   fi
   main=$(visible "$caption")
-  [ -n "$main" ] && [ -z "$(visible '^Warning$')" ] && break
+  [ -n "$main" ] && break
   kill -0 "$app" 2>/dev/null || { cat "$work/app.log"; fail "$program ended before its window showed"; }
   sleep 0.1
 done
