@@ -27,17 +27,37 @@ bool IsHemisphere(char c) { return std::string_view("NSEWnsew").find(c) != std::
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Blanks of every kind become one kind, and none at either end. (DMS drops
-// Unicode spaces inside a number, which would make "33 54" 3354.)
-std::string Clean(std::string text) {
-  for (const char* space : {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89", "\xE2\x80\x87", "\xE2\x80\x8A"}) {
-    text = ReplaceAll(std::move(text), space, " ");
+// Unicode spaces inside a number, which would make "33 54" 3354.) One pass
+// over the text, however many blanks it holds.
+std::string Clean(const std::string& text) {
+  static constexpr std::string_view kSpaces[] = {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89", "\xE2\x80\x87",
+                                                 "\xE2\x80\x8A"};
+  std::string blanked;
+  blanked.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    size_t space = 0;
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      for (const std::string_view s : kSpaces) {
+        if (text.compare(at, s.size(), s) == 0) space = s.size();
+      }
+    }
+    blanked += space > 0 || c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+    at += space > 0 ? space : 1;
   }
-  for (char& c : text) {
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  }
-  const size_t begin = text.find_first_not_of(' ');
+  const size_t begin = blanked.find_first_not_of(' ');
   if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+  return blanked.substr(begin, blanked.find_last_not_of(' ') - begin + 1);
+}
+
+// Refuses a text longer than any position, heading or length, before it is
+// cleaned or read: GeographicLib's readers take time in proportion to the
+// square of a text's length.
+void CheckSize(const std::string& text, const char* what) {
+  if (text.size() > kLongestTypedText) {
+    throw EInputError(std::to_string(text.size()) + " bytes: a " + what + " is at most " +
+                      std::to_string(kLongestTypedText) + " bytes long");
+  }
 }
 
 // Commas between two digits become full stops.
@@ -167,8 +187,9 @@ bool PlainNumber(const std::string& text, double& value) {
 }
 
 long double Coordinate(const std::string& original, bool latitude) {
-  const std::string text = Clean(original);
   const char* name = latitude ? "latitude" : "longitude";
+  CheckSize(original, name);
+  const std::string text = Clean(original);
   if (text.empty()) throw EInputError(std::string("no ") + name + " given");
   long double value = 0;
   if (!WindowCoordinate(text, latitude ? "NS" : "EW", value)) {
@@ -202,6 +223,7 @@ long double Coordinate(const std::string& original, bool latitude) {
 }  // namespace
 
 tPosition ParsePosition(const std::string& original) {
+  CheckSize(original, "position");
   const std::string text = Clean(original);
   if (text.empty()) throw EInputError("no position given");
   tPosition position;
@@ -294,6 +316,7 @@ long double ParseLatitude(const std::string& text) { return Coordinate(text, tru
 long double ParseLongitude(const std::string& text) { return Coordinate(text, false); }
 
 long double ParseHeading(const std::string& original) {
+  CheckSize(original, "heading");
   const std::string text = Clean(original);
   if (text.empty()) throw EInputError("no heading given");
   double value = 0;
@@ -310,6 +333,7 @@ long double ParseHeading(const std::string& original) {
 }
 
 long double ParseLength(const std::string& original) {
+  CheckSize(original, "length");
   const std::string text = DecimalCommas(Clean(original));
   if (text.empty()) throw EInputError("no length given");
   size_t numberEnd = 0;

@@ -7,6 +7,7 @@
 // same numbers there and here.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -59,8 +60,15 @@ class EInputError : public std::runtime_error {
 //                          "The arrow's tip longitude must lie between -180 and 180 degrees"
 //                          (the window's forms, checked as every arrow's tip
 //                          is: CheckArrowTip in arrow/outline.h)
+//   1001 bytes             "1001 bytes: a position is at most 1000 bytes long"
 // Throws EInputError.
 tPosition ParsePosition(const std::string& text);
+
+// The longest text taken for a position, a latitude, a longitude, a heading
+// or a length, in bytes: no real one comes near, and the readers' time
+// grows with the square of a text's length. Longer texts are refused
+// before they are read.
+inline constexpr size_t kLongestTypedText = 1000;
 
 // One latitude or one longitude, in any of the forms above: "33 54.0S",
 // "-33,9", "S33°54'", "33° 54.00000' S". A longitude given where a latitude

@@ -123,8 +123,10 @@ TEST(ParsePosition, PublishedGridReferences) {
 }
 
 TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
+  std::string noBreakSpaces;  // 2 MiB
+  for (int i = 0; i < 1 << 20; ++i) noBreakSpaces += "\u00A0";
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {"", "no position given"},
@@ -142,20 +144,24 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
       {"99.00000\u00B0 N 018.40000\u00B0 E", "The arrow's tip latitude must lie between -90 and 90 degrees"},
       {"33\u00B0 54.00000' S 218\u00B0 24.00000' E",
        "The arrow's tip longitude must lie between -180 and 180 degrees"},
+      // No position is that long; the text is not even cleaned.
+      {std::string(1000, ' ') + "x", "1001 bytes: a position is at most 1000 bytes long"},
+      {"1" + noBreakSpaces + "1", "2097154 bytes: a position is at most 1000 bytes long"},
   };
   for (const Case& c : cases) {
+    const std::string shown = c.text.substr(0, 60);
     try {
       ParsePosition(c.text);
-      ADD_FAILURE() << c.text << ": no error";
+      ADD_FAILURE() << shown << ": no error";
     } catch (const EInputError& e) {
-      EXPECT_STREQ(e.what(), c.message) << c.text;
+      EXPECT_STREQ(e.what(), c.message) << shown;
     }
   }
 }
 
 TEST(ParseLatitudeLongitude, OneCoordinate) {
   struct Case {
-    const char* text;
+    std::string text;
     bool latitude;
     double value;
     const char* message;  // or null
@@ -172,6 +178,7 @@ TEST(ParseLatitudeLongitude, OneCoordinate) {
       {"90.5", true, 0, "Latitude 90.5d not in [-90d, 90d]"},
       {"-181", false, 0, "Longitude -181d not in [-180d, 180d]"},
       {" ", true, 0, "no latitude given"},
+      {std::string(1001, '1'), false, 0, "1001 bytes: a longitude is at most 1000 bytes long"},
   };
   for (const Case& c : cases) {
     try {
@@ -193,17 +200,19 @@ TEST(ParseHeading, Degrees) {
                {"45\u00B0", 45}, {"45\u00B030'", 45.5}, {"-45", -45}};
   for (const Case& c : cases)
     EXPECT_NEAR(static_cast<double>(ParseHeading(c.text)), c.value, 1e-12) << c.text;
-  try {
-    ParseHeading("4o");
-    ADD_FAILURE() << "no error";
-  } catch (const EInputError& e) {
-    EXPECT_STREQ(e.what(), "\"4o\" is not a number of degrees: Illegal character o in DMS string 4o");
-  }
+  struct Wrong {
+    std::string text;
+    const char* message;
+  } wrong[] = {
+      {"4o", "\"4o\" is not a number of degrees: Illegal character o in DMS string 4o"},
+      {std::string(1001, '1'), "1001 bytes: a heading is at most 1000 bytes long"},
+  };
+  for (const Wrong& c : wrong) EXPECT_THROW_MSG(ParseHeading(c.text), EInputError, c.message);
 }
 
 TEST(ParseLength, NumberAndUnit) {
   struct Case {
-    const char* text;
+    std::string text;
     double metres;
     const char* message;  // or null
   } cases[] = {
@@ -219,6 +228,7 @@ TEST(ParseLength, NumberAndUnit) {
       {"km", 0, "\"km\" is not a length: it has no number"},
       {"0", 0, "\"0\" is too short: a length must be more than 0"},
       {"-5m", 0, "\"-5m\" is too short: a length must be more than 0"},
+      {std::string(1001, '1'), 0, "1001 bytes: a length is at most 1000 bytes long"},
       {"1001km", 0, "\"1001km\" is too long: at most 1000 km"},
   };
   for (const Case& c : cases) {
