@@ -220,23 +220,13 @@ long double Coordinate(const std::string& original, bool latitude) {
   return value;
 }
 
-}  // namespace
-
-tPosition ParsePosition(const std::string& original) {
-  CheckSize(original, "position");
-  const std::string text = Clean(original);
+// A position from its cleaned text, in any of the forms, unchecked: the
+// window's forms take up to 99 degrees of latitude and 999 of longitude,
+// and DMS reads "nan" as a number.
+tPosition ReadPosition(const std::string& text) {
   if (text.empty()) throw EInputError("no position given");
   tPosition position;
-  if (WindowPosition(text, position)) {
-    // The window's forms take up to 99 degrees of latitude and 999 of
-    // longitude, and leave the range to the writers' check.
-    try {
-      CheckArrowTip(position);
-    } catch (const ERangeError& e) {
-      throw EInputError(e.what());
-    }
-    return position;
-  }
+  if (WindowPosition(text, position)) return position;
 
   // Two plain numbers apart by blanks and at most one comma or semicolon:
   // the common case of a batch, read without GeographicLib.
@@ -309,6 +299,21 @@ tPosition ParsePosition(const std::string& original) {
   }
   throw EInputError(Quoted(text) + " has " + std::to_string(tokens.size()) +
                     " parts: give a latitude and a longitude");
+}
+
+}  // namespace
+
+tPosition ParsePosition(const std::string& original) {
+  CheckSize(original, "position");
+  const tPosition position = ReadPosition(Clean(original));
+  // Every reading ends in the check that every arrow's tip passes, so that
+  // a table's rows are refused here, row by row, as one arrow is.
+  try {
+    CheckArrowTip(position);
+  } catch (const ERangeError& e) {
+    throw EInputError(e.what());
+  }
+  return position;
 }
 
 long double ParseLatitude(const std::string& text) { return Coordinate(text, true); }

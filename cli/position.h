@@ -58,8 +58,10 @@ class EInputError : public std::runtime_error {
 //                          "The arrow's tip latitude must lie between -90 and 90 degrees"
 //   "33° 54.00000' S 218° 24.00000' E"
 //                          "The arrow's tip longitude must lie between -180 and 180 degrees"
-//                          (the window's forms, checked as every arrow's tip
-//                          is: CheckArrowTip in arrow/outline.h)
+//                          (every position read is checked as every arrow's
+//                          tip is, CheckArrowTip in arrow/outline.h: the
+//                          window's forms hold up to 99 and 999 degrees)
+//   "nan, 18"              "The arrow's tip latitude must lie between -90 and 90 degrees"
 //   1001 bytes             "1001 bytes: a position is at most 1000 bytes long"
 // Throws EInputError.
 tPosition ParsePosition(const std::string& text);

@@ -81,6 +81,39 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
   EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"a.geojson", "rows.csv"}));
 }
 
+// Every row's tip goes through the check of one arrow's tip before anything
+// is written, in every format: a NaN, which GeographicLib's reader lets
+// through.
+TEST_F(TrackTool, RowsAreCheckedAsOneArrowIs) {
+  struct Row {
+    const char* position;
+    const char* message;
+  } rows[] = {
+      {"\"nan, 18\"", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"NaN;18.4", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"18E nan", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+  };
+  std::string table = "name,position,heading,length\n";
+  std::string expected;
+  long line = 1;
+  for (const Row& row : rows) {
+    table += "A" + std::to_string(line) + "," + row.position + ",45,1000\n";
+    expected += "vanemark-track: " + Path("rows.csv") + ":" + std::to_string(++line) +
+                ": column position: " + row.message + "\n";
+  }
+  table += "Good,-33.9 18.4,45,1000\n";
+  expected += "vanemark-track: " + Path("rows.csv") + ": " + std::to_string(std::size(rows)) +
+              " bad rows; nothing is written\n";
+  WriteTable("rows.csv", table);
+  for (const char* output : {"{name}.plt", "a.kml", "a.gpx", "a.geojson"}) {
+    SCOPED_TRACE(output);
+    const tResult r = Run({"--csv", Path("rows.csv"), "-o", Path(output)});
+    EXPECT_EQ(r.status, kExitBadInput);
+    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"rows.csv"}));
+  }
+}
+
 TEST_F(TrackTool, TableToTrackFiles) {
   WriteTable("rows.csv", kTable);
   WriteTable(".vanemark-0123456789abcdef.tmp", "left by a killed writer");  // removed, as by any write

@@ -141,9 +141,14 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
       {"33:60S 18E", "Minutes 60 not in range [0, 60)"},
       {"34HBH595834588", "Not an even number of digits in 595834588"},
       {"35Z 259583 6245888", "Illegal hemisphere z in 35Z, specify north or south"},
+      // Every position is checked as an arrow's tip: the window's forms
+      // hold up to 99 and 999 degrees, and DMS reads "nan".
       {"99.00000\u00B0 N 018.40000\u00B0 E", "The arrow's tip latitude must lie between -90 and 90 degrees"},
       {"33\u00B0 54.00000' S 218\u00B0 24.00000' E",
        "The arrow's tip longitude must lie between -180 and 180 degrees"},
+      {"nan, 18", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"NaN;18.4", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"18E nan", "The arrow's tip latitude must lie between -90 and 90 degrees"},
       // No position is that long; the text is not even cleaned.
       {std::string(1000, ' ') + "x", "1001 bytes: a position is at most 1000 bytes long"},
       {"1" + noBreakSpaces + "1", "2097154 bytes: a position is at most 1000 bytes long"},
