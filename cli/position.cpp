@@ -108,6 +108,55 @@ bool TrailingLetter(const std::string& token) {
   return IsHemisphere(token.back()) && (token.size() == 1 || !IsLetter(token[token.size() - 2]));
 }
 
+// The signs that GeographicLib's DMS reads: ASCII, and the Unicode dashes,
+// minus and plus signs it takes for them.
+constexpr std::string_view kSigns[] = {"-",
+                                       "+",
+                                       "\xE2\x80\x90",   // hyphen
+                                       "\xE2\x80\x91",   // non-breaking hyphen
+                                       "\xE2\x80\x93",   // en dash
+                                       "\xE2\x80\x94",   // em dash
+                                       "\xE2\x88\x92",   // minus sign
+                                       "\xE2\x9E\x95",   // heavy plus
+                                       "\xE2\x9E\x96",   // heavy minus
+                                       "\xE2\x81\xA4"};  // invisible plus
+
+// DMS multiplies a sign and a hemisphere letter, so that "-33.9S" would be
+// 33.9 N; whoever writes both means the letter, or has made a slip. Either
+// way the coordinate is refused. `coordinate` is one coordinate's cleaned
+// text, as it is quoted. A letter counts where DMS would read it, apart
+// from other letters ("nan" has none).
+void RefuseSignWithLetter(const std::string& coordinate) {
+  size_t letter = std::string::npos;
+  for (size_t at = 0; at < coordinate.size() && letter == std::string::npos; ++at) {
+    if (IsHemisphere(coordinate[at]) && (at == 0 || !IsLetter(coordinate[at - 1])) &&
+        (at + 1 == coordinate.size() || !IsLetter(coordinate[at + 1]))) {
+      letter = at;
+    }
+  }
+  if (letter == std::string::npos) return;
+  size_t signs = 0, sign = 0, signSize = 0;
+  for (size_t at = 0; at < coordinate.size(); ++at) {
+    for (const std::string_view s : kSigns) {
+      if (coordinate.compare(at, s.size(), s) == 0) ++signs, sign = at, signSize = s.size();
+    }
+  }
+  if (signs == 0) return;
+  std::string message = Quoted(coordinate) + " has both a sign and a hemisphere letter";
+  // Each of the two alone, where the sign leads the number: "-33.9S", "S -33 54".
+  const std::string unlettered = Clean(std::string(coordinate).erase(letter, 1));
+  if (signs == 1 && unlettered.compare(0, signSize, coordinate, sign, signSize) == 0) {
+    message += ": write " + Clean(std::string(coordinate).erase(sign, signSize)) + " or " + unlettered;
+  }
+  throw EInputError(message);
+}
+
+std::string JoinedByBlanks(const std::vector<std::string>& tokens) {
+  std::string joined;
+  for (const std::string& token : tokens) joined += (joined.empty() ? "" : " ") + token;
+  return joined;
+}
+
 void CheckLongitude(long double lon) {
   if (!(std::fabs(lon) <= 180)) {
     char buf[64];
@@ -164,11 +213,14 @@ tPosition FromGeoCoords(const std::string& text) {
   }
 }
 
-tPosition FromLatLon(const std::string& a, const std::string& b) {
+// A latitude and a longitude, each given as its tokens.
+tPosition FromLatLon(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  RefuseSignWithLetter(JoinedByBlanks(a));
+  RefuseSignWithLetter(JoinedByBlanks(b));
   double lat = 0;
   double lon = 0;
   try {
-    DMS::DecodeLatLon(a, b, lat, lon);
+    DMS::DecodeLatLon(JoinComponents(a), JoinComponents(b), lat, lon);
   } catch (const GeographicLib::GeographicErr& e) {
     throw EInputError(e.what());
   }
@@ -193,6 +245,7 @@ long double Coordinate(const std::string& original, bool latitude) {
   if (text.empty()) throw EInputError(std::string("no ") + name + " given");
   long double value = 0;
   if (!WindowCoordinate(text, latitude ? "NS" : "EW", value)) {
+    RefuseSignWithLetter(text);
     const std::string joined =
         JoinComponents(Tokens(text.find('.') == std::string::npos ? DecimalCommas(text) : text));
     double number = 0;
@@ -253,8 +306,7 @@ tPosition ReadPosition(const std::string& text) {
     if (group.empty()) throw EInputError(Quoted(text) + " has an empty part");
     groups.push_back(group);
   }
-  if (groups.size() == 2)
-    return FromLatLon(JoinComponents(Tokens(groups[0])), JoinComponents(Tokens(groups[1])));
+  if (groups.size() == 2) return FromLatLon(Tokens(groups[0]), Tokens(groups[1]));
   if (groups.size() > 2) {
     throw EInputError(Quoted(text) + " has " + std::to_string(groups.size()) +
                       " parts: give a latitude and a longitude");
@@ -288,14 +340,13 @@ tPosition ReadPosition(const std::string& text) {
       if (!leading && TrailingLetter(token)) coordinates.emplace_back();
     }
     if (coordinates.back().empty()) coordinates.pop_back();
-    if (coordinates.size() == 2)
-      return FromLatLon(JoinComponents(coordinates[0]), JoinComponents(coordinates[1]));
+    if (coordinates.size() == 2) return FromLatLon(coordinates[0], coordinates[1]);
   }
   // Else as many parts in each: degrees; degrees and minutes; degrees,
   // minutes and seconds.
   if (tokens.size() % 2 == 0 && tokens.size() <= 6) {
     const auto half = tokens.begin() + static_cast<std::ptrdiff_t>(tokens.size() / 2);
-    return FromLatLon(JoinComponents({tokens.begin(), half}), JoinComponents({half, tokens.end()}));
+    return FromLatLon({tokens.begin(), half}, {half, tokens.end()});
   }
   throw EInputError(Quoted(text) + " has " + std::to_string(tokens.size()) +
                     " parts: give a latitude and a longitude");

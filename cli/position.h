@@ -53,6 +53,9 @@ class EInputError : public std::runtime_error {
 //   "91 18.4"              "Latitude 91d not in [-90d, 90d]"
 //   "-33.9 181"            "Longitude 181d not in [-180d, 180d]"
 //   "1 2 3 4 5"            "\"1 2 3 4 5\" has 5 parts: give a latitude and a longitude"
+//   "-33.9S 18.4E"         "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"
+//                          (the sign would turn the letter round)
+//   "S -33 54 E 18 24"     "\"S -33 54\" has both a sign and a hemisphere letter: write S 33 54 or -33 54"
 //   "34HBH595834588"       "Not an even number of digits in 595834588"
 //   "99.00000° N 018.40000° E"
 //                          "The arrow's tip latitude must lie between -90 and 90 degrees"
@@ -73,9 +76,11 @@ tPosition ParsePosition(const std::string& text);
 inline constexpr size_t kLongestTypedText = 1000;
 
 // One latitude or one longitude, in any of the forms above: "33 54.0S",
-// "-33,9", "S33°54'", "33° 54.00000' S". A longitude given where a latitude
-// is asked for, or the other way round, is refused ("18.4E is a longitude,
-// not a latitude"). Throws EInputError.
+// "-33,9", "S33°54'", "33° 54.00000' S". Refused, with what():
+//   "18.4E" as a latitude  "18.4E is a longitude, not a latitude"
+//   "-33.9S"               "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"
+//   "90.5" as a latitude   "Latitude 90.5d not in [-90d, 90d]"
+// Throws EInputError.
 long double ParseLatitude(const std::string& text);
 long double ParseLongitude(const std::string& text);
 

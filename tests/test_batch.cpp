@@ -83,7 +83,7 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
 
 // Every row's tip goes through the check of one arrow's tip before anything
 // is written, in every format: a NaN, which GeographicLib's reader lets
-// through.
+// through, a sign against a hemisphere letter.
 TEST_F(TrackTool, RowsAreCheckedAsOneArrowIs) {
   struct Row {
     const char* position;
@@ -92,6 +92,7 @@ TEST_F(TrackTool, RowsAreCheckedAsOneArrowIs) {
       {"\"nan, 18\"", "The arrow's tip latitude must lie between -90 and 90 degrees"},
       {"NaN;18.4", "The arrow's tip latitude must lie between -90 and 90 degrees"},
       {"18E nan", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"-33.9S 18.4E", "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
   };
   std::string table = "name,position,heading,length\n";
   std::string expected;
@@ -112,6 +113,15 @@ TEST_F(TrackTool, RowsAreCheckedAsOneArrowIs) {
     EXPECT_EQ(r.err, expected);
     EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"rows.csv"}));
   }
+  // A latitude and a longitude apart, the same.
+  WriteTable("apart.csv", "lat,lon,heading,length\n-33.9S,18.4,45,1000\n");
+  const tResult apart = Run({"--csv", Path("apart.csv"), "-o", Path("a.kml")});
+  EXPECT_EQ(apart.status, kExitBadInput);
+  EXPECT_EQ(apart.err,
+            "vanemark-track: " + Path("apart.csv") +
+                ":2: column lat: \"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or "
+                "-33.9\nvanemark-track: " +
+                Path("apart.csv") + ": 1 bad row; nothing is written\n");
 }
 
 TEST_F(TrackTool, TableToTrackFiles) {

@@ -139,6 +139,16 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
       {"1 2 3 4 5", "\"1 2 3 4 5\" has 5 parts: give a latitude and a longitude"},
       {"-33.9,,18.4", "\"-33.9,,18.4\" has an empty part"},
       {"33:60S 18E", "Minutes 60 not in range [0, 60)"},
+      // A sign would turn the hemisphere letter round.
+      {"-33.9S 18.4E", "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
+      {"S -33 54 E 18 24", "\"S -33 54\" has both a sign and a hemisphere letter: write S 33 54 or -33 54"},
+      {"-33.9S, 18.4E", "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
+      {"33.9S -18.4E", "\"-18.4E\" has both a sign and a hemisphere letter: write 18.4E or -18.4"},
+      {"+33.9S 18.4E", "\"+33.9S\" has both a sign and a hemisphere letter: write 33.9S or +33.9"},
+      {"\u221233.9S 18.4E",
+       "\"\u221233.9S\" has both a sign and a hemisphere letter: write 33.9S or \u221233.9"},
+      {"33.9S-1 18.4E", "\"33.9S-1\" has both a sign and a hemisphere letter"},
+      // Grid references.
       {"34HBH595834588", "Not an even number of digits in 595834588"},
       {"35Z 259583 6245888", "Illegal hemisphere z in 35Z, specify north or south"},
       // Every position is checked as an arrow's tip: the window's forms
@@ -183,6 +193,9 @@ TEST(ParseLatitudeLongitude, OneCoordinate) {
       {"90.5", true, 0, "Latitude 90.5d not in [-90d, 90d]"},
       {"-181", false, 0, "Longitude -181d not in [-180d, 180d]"},
       {" ", true, 0, "no latitude given"},
+      {"-33.9S", true, 0, "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
+      {"W -122 30", false, 0,
+       "\"W -122 30\" has both a sign and a hemisphere letter: write W 122 30 or -122 30"},
       {std::string(1001, '1'), false, 0, "1001 bytes: a longitude is at most 1000 bytes long"},
   };
   for (const Case& c : cases) {
