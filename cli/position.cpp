@@ -213,6 +213,17 @@ tPosition FromGeoCoords(const std::string& text) {
   }
 }
 
+// An MGRS reference: only with digits, since the letters alone name a
+// square of 100 km, and words such as "bad" read as one.
+tPosition FromMgrs(const std::string& text, const std::string& joined) {
+  if (IsLetter(joined.back())) {
+    throw EInputError(Quoted(text) +
+                      " is no position: as MGRS it names a square of 100 km, and a tip needs the digits that "
+                      "follow, e.g. 34HBH5958345888");
+  }
+  return FromGeoCoords(joined);
+}
+
 // A latitude and a longitude, each given as its tokens.
 tPosition FromLatLon(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   RefuseSignWithLetter(JoinedByBlanks(a));
@@ -315,7 +326,7 @@ tPosition ReadPosition(const std::string& text) {
   const std::vector<std::string> tokens = Tokens(groups[0]);
   std::string joined;
   for (const std::string& token : tokens) joined += token;
-  if (LooksLikeMgrs(joined)) return FromGeoCoords(joined);
+  if (LooksLikeMgrs(joined)) return FromMgrs(text, joined);
   if (tokens.size() == 3 && (LooksLikeZone(tokens[0]) || LooksLikeZone(tokens[2]))) {
     const bool zoneFirst = LooksLikeZone(tokens[0]);
     const std::string zone = ZoneWithHemisphere(zoneFirst ? tokens[0] : tokens[2]);

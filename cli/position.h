@@ -40,7 +40,7 @@ class EInputError : public std::runtime_error {
 //   degrees and minutes    "33 54.0S 18 24.0E", "S 33 54 E 18 24", "-33 54 18 24"
 //   with signs             "33°54'S 18°24'E", "33°54′S 18°24′E", "33d54.0'S 18d24.0'E"
 //   MGRS                   "34HBH5958345888", "34H BH 59583 45888" (the centre
-//                          of the square it names)
+//                          of the square it names, which must have digits)
 //   UTM and UPS            "34s 259583 6245888", "34H 259583 6245888" (a band
 //                          letter stands for its hemisphere; S is south, as
 //                          GeographicLib reads it), "259583 6245888 34s",
@@ -57,6 +57,8 @@ class EInputError : public std::runtime_error {
 //                          (the sign would turn the letter round)
 //   "S -33 54 E 18 24"     "\"S -33 54\" has both a sign and a hemisphere letter: write S 33 54 or -33 54"
 //   "34HBH595834588"       "Not an even number of digits in 595834588"
+//   "bad"                  "\"bad\" is no position: as MGRS it names a square of 100 km, and a tip
+//                          needs the digits that follow, e.g. 34HBH5958345888"
 //   "99.00000° N 018.40000° E"
 //                          "The arrow's tip latitude must lie between -90 and 90 degrees"
 //   "33° 54.00000' S 218° 24.00000' E"

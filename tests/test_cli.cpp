@@ -112,7 +112,6 @@ TEST(ParsePosition, PublishedGridReferences) {
       {"38SLC391014", "33.44 43.27", 1e-3},
       {"38SLC3918701405", "38n 339188 3701405", 1e-5},  // 1 m: the square's centre
       {"38SMB4484", "38n 444500 3684500", 1e-9},
-      {"38SMB", "38n 450000 3650000", 1e-9},
   };
   for (const Case& c : cases) {
     const tPosition grid = ParsePosition(c.grid);
@@ -150,6 +149,15 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
       {"33.9S-1 18.4E", "\"33.9S-1\" has both a sign and a hemisphere letter"},
       // Grid references.
       {"34HBH595834588", "Not an even number of digits in 595834588"},
+      {"bad",
+       "\"bad\" is no position: as MGRS it names a square of 100 km, and a tip needs the digits that "
+       "follow, e.g. 34HBH5958345888"},
+      {"ZAH",
+       "\"ZAH\" is no position: as MGRS it names a square of 100 km, and a tip needs the digits that "
+       "follow, e.g. 34HBH5958345888"},
+      {"38SMB",
+       "\"38SMB\" is no position: as MGRS it names a square of 100 km, and a tip needs the digits "
+       "that follow, e.g. 34HBH5958345888"},
       {"35Z 259583 6245888", "Illegal hemisphere z in 35Z, specify north or south"},
       // Every position is checked as an arrow's tip: the window's forms
       // hold up to 99 and 999 degrees, and DMS reads "nan".
