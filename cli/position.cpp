@@ -3,9 +3,11 @@
 #include <GeographicLib/Constants.hpp>
 #include <GeographicLib/DMS.hpp>
 #include <GeographicLib/GeoCoords.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -192,18 +194,6 @@ bool LooksLikeZone(const std::string& token) {
   return true;
 }
 
-// GeographicLib takes a zone's hemisphere, not its band: a band letter
-// becomes the hemisphere it lies in. S stays south, as GeographicLib reads
-// it, though it is also a northern band.
-std::string ZoneWithHemisphere(std::string zone) {
-  if (zone.size() >= 2 && IsDigit(zone[zone.size() - 2])) {
-    const char band = static_cast<char>(zone.back() & ~0x20);  // upper case
-    if (std::string_view("CDEFGHJKLM").find(band) != std::string_view::npos) zone.back() = 's';
-    if (std::string_view("PQRTUVWX").find(band) != std::string_view::npos) zone.back() = 'n';
-  }
-  return zone;
-}
-
 tPosition FromGeoCoords(const std::string& text) {
   try {
     const GeographicLib::GeoCoords coords(text);
@@ -211,6 +201,15 @@ tPosition FromGeoCoords(const std::string& text) {
   } catch (const GeographicLib::GeographicErr& e) {
     throw EInputError(e.what());
   }
+}
+
+// A position as the messages show it, in a form that ParsePosition reads:
+// "36.14186N 15.00000E".
+std::string PositionText(const tPosition& p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f%c %.5f%c", std::fabs(static_cast<double>(p.Lat)),
+                p.Lat < 0 ? 'S' : 'N', std::fabs(static_cast<double>(p.Lon)), p.Lon < 0 ? 'W' : 'E');
+  return buf;
 }
 
 // An MGRS reference: only with digits, since the letters alone name a
@@ -222,6 +221,73 @@ tPosition FromMgrs(const std::string& text, const std::string& joined) {
                       "follow, e.g. 34HBH5958345888");
   }
   return FromGeoCoords(joined);
+}
+
+// UTM's latitude bands, C to X without I and O: 8 degrees each from 80 S,
+// X 12 degrees, to 84 N.
+constexpr std::string_view kBands = "CDEFGHJKLMNPQRSTUVWX";
+
+// The band of a latitude, or 0 outside them.
+char BandOf(long double lat) {
+  if (!(lat >= -80 && lat <= 84)) return 0;
+  return kBands[std::min<size_t>(static_cast<size_t>((lat + 80) / 8), kBands.size() - 1)];
+}
+
+// Whether `lat` lies in `band`. The edges give way by 0.0001 degrees, some
+// 11 m: a receiver takes the band from its own position and then rounds
+// the metres it shows.
+bool InBand(long double lat, char band) {
+  const size_t index = kBands.find(band);
+  const long double south = -80.0L + 8.0L * static_cast<long double>(index);
+  const long double north = band == 'X' ? 84 : south + 8;
+  return lat >= south - 1e-4L && lat <= north + 1e-4L;
+}
+
+// A UTM position whose zone ends in one letter ("33T", "34s"): GPS
+// receivers show the latitude band there, GeographicLib reads a
+// hemisphere, N or S. A band letter is read as a band, and the position
+// has to lie in it. N and S are both: N, the band next to the equator or
+// the northern hemisphere, gives one position either way; S, band 32 to
+// 40 N or the southern hemisphere, gives two, and the text is taken where
+// only one of them fits and refused where both do. `tokens` are the zone,
+// easting and northing, in the order given; `zone` the zone's index.
+tPosition FromUtm(const std::string& text, const std::vector<std::string>& tokens, size_t zone) {
+  const std::string& given = tokens[zone];
+  const char letter = static_cast<char>(given.back() & ~0x20);  // upper case
+  const bool oneLetter = given.size() >= 2 && IsDigit(given[given.size() - 2]);
+  if (!oneLetter || kBands.find(letter) == std::string_view::npos || letter == 'N') {
+    return FromGeoCoords(JoinedByBlanks(tokens));  // a hemisphere, or what GeographicLib says of it
+  }
+  // The position in one hemisphere, or why there is none.
+  const auto read = [&](bool north, std::string& error) -> std::optional<tPosition> {
+    std::vector<std::string> hemisphere = tokens;
+    hemisphere[zone] = given.substr(0, given.size() - 1) + (north ? "n" : "s");
+    try {
+      return FromGeoCoords(JoinedByBlanks(hemisphere));
+    } catch (const EInputError& e) {
+      error = e.what();
+      return std::nullopt;
+    }
+  };
+  std::string bandError, southError;
+  const std::optional<tPosition> band = read(letter > 'N', bandError);
+  const bool bandFits = band && InBand(band->Lat, letter);
+  const std::optional<tPosition> south = letter == 'S' ? read(false, southError) : std::nullopt;
+  if (bandFits && south) {
+    const std::string number = given.substr(0, given.size() - 1);
+    throw EInputError(Quoted(text) + " can be read two ways: in latitude band S, " + PositionText(*band) +
+                      "; in the southern hemisphere, " + PositionText(*south) + ". Write " + number +
+                      "north or " + number + "south, or " + number + BandOf(south->Lat) +
+                      " for the southern one");
+  }
+  if (bandFits) return *band;
+  if (south) return *south;
+  if (letter == 'S') throw EInputError(southError);
+  if (!band) throw EInputError(bandError);
+  const char actual = BandOf(band->Lat);
+  throw EInputError(Quoted(text) + " is at " + PositionText(*band) + ", " +
+                    (actual != 0 ? std::string("in latitude band ") + actual : "outside the latitude bands") +
+                    ", not " + letter);
 }
 
 // A latitude and a longitude, each given as its tokens.
@@ -328,10 +394,7 @@ tPosition ReadPosition(const std::string& text) {
   for (const std::string& token : tokens) joined += token;
   if (LooksLikeMgrs(joined)) return FromMgrs(text, joined);
   if (tokens.size() == 3 && (LooksLikeZone(tokens[0]) || LooksLikeZone(tokens[2]))) {
-    const bool zoneFirst = LooksLikeZone(tokens[0]);
-    const std::string zone = ZoneWithHemisphere(zoneFirst ? tokens[0] : tokens[2]);
-    return FromGeoCoords(zoneFirst ? zone + " " + tokens[1] + " " + tokens[2]
-                                   : tokens[0] + " " + tokens[1] + " " + zone);
+    return FromUtm(text, tokens, LooksLikeZone(tokens[0]) ? 0 : 2);
   }
   if (tokens.size() == 1) {
     throw EInputError(Quoted(text) + " is one number: a position needs a latitude and a longitude");

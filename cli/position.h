@@ -41,9 +41,13 @@ class EInputError : public std::runtime_error {
 //   with signs             "33°54'S 18°24'E", "33°54′S 18°24′E", "33d54.0'S 18d24.0'E"
 //   MGRS                   "34HBH5958345888", "34H BH 59583 45888" (the centre
 //                          of the square it names, which must have digits)
-//   UTM and UPS            "34s 259583 6245888", "34H 259583 6245888" (a band
-//                          letter stands for its hemisphere; S is south, as
-//                          GeographicLib reads it), "259583 6245888 34s",
+//   UTM and UPS            "34H 259583 6245888" (a latitude band, C to X
+//                          but I and O: the position must lie in it),
+//                          "33T 500000 4649776" (42 N), "34s 259583 6245888"
+//                          (S: band 32 to 40 N, or the southern hemisphere,
+//                          whichever of the two fits), "33N 500000 4000000"
+//                          (N: the northern hemisphere, in band N or not),
+//                          "34south 259583 6245888", "259583 6245888 34s",
 //                          "n 2000000 2000000" (the North Pole)
 // Illegal texts and what() for them:
 //   ""                     "no position given"
@@ -59,6 +63,10 @@ class EInputError : public std::runtime_error {
 //   "34HBH595834588"       "Not an even number of digits in 595834588"
 //   "bad"                  "\"bad\" is no position: as MGRS it names a square of 100 km, and a tip
 //                          needs the digits that follow, e.g. 34HBH5958345888"
+//   "33C 500000 4000000"   "\"33C 500000 4000000\" is at 54.14810S 15.00000E, in latitude band F, not C"
+//   "33S 500000 4000000"   "\"33S 500000 4000000\" can be read two ways: in latitude band S,
+//                          36.14472N 15.00000E; in the southern hemisphere, 54.14810S 15.00000E.
+//                          Write 33north or 33south, or 33F for the southern one"
 //   "99.00000° N 018.40000° E"
 //                          "The arrow's tip latitude must lie between -90 and 90 degrees"
 //   "33° 54.00000' S 218° 24.00000' E"

@@ -83,7 +83,8 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
 
 // Every row's tip goes through the check of one arrow's tip before anything
 // is written, in every format: a NaN, which GeographicLib's reader lets
-// through, a sign against a hemisphere letter, a word read as MGRS.
+// through, a sign against a hemisphere letter, a UTM band that does not fit,
+// a word read as MGRS.
 TEST_F(TrackTool, RowsAreCheckedAsOneArrowIs) {
   struct Row {
     const char* position;
@@ -93,6 +94,7 @@ TEST_F(TrackTool, RowsAreCheckedAsOneArrowIs) {
       {"NaN;18.4", "The arrow's tip latitude must lie between -90 and 90 degrees"},
       {"18E nan", "The arrow's tip latitude must lie between -90 and 90 degrees"},
       {"-33.9S 18.4E", "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
+      {"33C 500000 4000000", "\"33C 500000 4000000\" is at 54.14810S 15.00000E, in latitude band F, not C"},
       {"bad",
        "\"bad\" is no position: as MGRS it names a square of 100 km, and a tip needs the digits "
        "that follow, e.g. 34HBH5958345888"},

@@ -80,9 +80,11 @@ TEST(ParsePosition, EveryForm) {
       {"34HBH5958345888", FromMgrs("34HBH5958345888")},
       {"34H BH 59583 45888", FromMgrs("34HBH5958345888")},
       {"34hbh5958345888", FromMgrs("34HBH5958345888")},
-      {"34s 259583 6245888", FromGrid(34, false, 259583, 6245888)},
       {"34H 259583 6245888", FromGrid(34, false, 259583, 6245888)},
-      {"38T 339188 3701405", FromGrid(38, true, 339188, 3701405)},
+      {"33T 500000 4649776", FromGrid(33, true, 500000, 4649776)},
+      {"34s 259583 6245888", FromGrid(34, false, 259583, 6245888)},  // 56 N is not in band S
+      {"33N 500000 4000000", FromGrid(33, true, 500000, 4000000)},   // 36 N is not in band N
+      {"34south 259583 6245888", FromGrid(34, false, 259583, 6245888)},
       {"259583 6245888 34s", FromGrid(34, false, 259583, 6245888)},
       {"n 2000000 2000000", {90, 0}},
   };
@@ -159,6 +161,14 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
        "\"38SMB\" is no position: as MGRS it names a square of 100 km, and a tip needs the digits "
        "that follow, e.g. 34HBH5958345888"},
       {"35Z 259583 6245888", "Illegal hemisphere z in 35Z, specify north or south"},
+      {"33C 500000 4000000", "\"33C 500000 4000000\" is at 54.14810S 15.00000E, in latitude band F, not C"},
+      {"38T 339188 3701405", "\"38T 339188 3701405\" is at 33.44000N 43.27000E, in latitude band S, not T"},
+      {"33S 500000 4000000",
+       "\"33S 500000 4000000\" can be read two ways: in latitude band S, 36.14472N 15.00000E; in the "
+       "southern hemisphere, 54.14810S 15.00000E. Write 33north or 33south, or 33F for the southern one"},
+      {"500000 4000000 33s",
+       "\"500000 4000000 33s\" can be read two ways: in latitude band S, 36.14472N 15.00000E; in the "
+       "southern hemisphere, 54.14810S 15.00000E. Write 33north or 33south, or 33F for the southern one"},
       // Every position is checked as an arrow's tip: the window's forms
       // hold up to 99 and 999 degrees, and DMS reads "nan".
       {"99.00000\u00B0 N 018.40000\u00B0 E", "The arrow's tip latitude must lie between -90 and 90 degrees"},
