@@ -62,6 +62,41 @@ void CheckSize(const std::string& text, const char* what) {
   }
 }
 
+// "1,000": a comma before three digits may be a thousands separator or a
+// decimal comma, and the two readings differ a thousandfold. Refused for
+// headings and lengths, with both readings offered.
+void RefuseThousands(const std::string& text) {
+  for (size_t comma = 1; comma + 3 < text.size(); ++comma) {
+    if (text[comma] != ',' || !IsDigit(text[comma - 1]) || !IsDigit(text[comma + 1]) ||
+        !IsDigit(text[comma + 2]) || !IsDigit(text[comma + 3]) ||
+        (comma + 4 < text.size() && IsDigit(text[comma + 4]))) {
+      continue;
+    }
+    const auto inNumber = [&](size_t at) { return IsDigit(text[at]) || text[at] == ',' || text[at] == '.'; };
+    size_t begin = comma;
+    while (begin > 0 && inNumber(begin - 1)) --begin;
+    if (begin > 0 && (text[begin - 1] == '-' || text[begin - 1] == '+')) --begin;
+    size_t end = comma;
+    while (end < text.size() && inNumber(end)) ++end;
+    const std::string number = text.substr(begin, end - begin);
+    std::string thousands = ReplaceAll(number, ",", "");
+    std::string message =
+        Quoted(text) + " is ambiguous, a thousands separator or a decimal comma: write " + thousands;
+    if (number.find_first_of(",.") == number.find_last_of(",.")) {
+      std::string decimal = ReplaceAll(number, ",", ".");
+      while (decimal.back() == '0' && decimal[decimal.size() - 2] != '.') decimal.pop_back();
+      message += " or " + decimal;
+    }
+    throw EInputError(message);
+  }
+}
+
+// What a heading or a length is checked for before it is read.
+void CheckNumberText(const std::string& text, const char* what) {
+  CheckSize(text, what);
+  RefuseThousands(Clean(text));
+}
+
 // Commas between two digits become full stops.
 std::string DecimalCommas(std::string text) {
   for (size_t i = 1; i + 1 < text.size(); ++i) {
@@ -446,7 +481,7 @@ long double ParseLatitude(const std::string& text) { return Coordinate(text, tru
 long double ParseLongitude(const std::string& text) { return Coordinate(text, false); }
 
 long double ParseHeading(const std::string& original) {
-  CheckSize(original, "heading");
+  CheckNumberText(original, "heading");
   const std::string text = Clean(original);
   if (text.empty()) throw EInputError("no heading given");
   double value = 0;
@@ -463,7 +498,7 @@ long double ParseHeading(const std::string& original) {
 }
 
 long double ParseLength(const std::string& original) {
-  CheckSize(original, "length");
+  CheckNumberText(original, "length");
   const std::string text = DecimalCommas(Clean(original));
   if (text.empty()) throw EInputError("no length given");
   size_t numberEnd = 0;

@@ -95,8 +95,9 @@ long double ParseLatitude(const std::string& text);
 long double ParseLongitude(const std::string& text);
 
 // Degrees: "45", "45.5", "45,5", "45°", "45°30'", "-45". Any finite value;
-// the caller reduces it. Throws EInputError ("\"4o\" is not a number of
-// degrees: ...").
+// the caller reduces it. Throws EInputError:
+//   "4o"     "\"4o\" is not a number of degrees: Illegal character o in DMS string 4o"
+//   "22,500" "\"22,500\" is ambiguous, a thousands separator or a decimal comma: write 22500 or 22.5"
 long double ParseHeading(const std::string& text);
 
 // Metres, from a number and a unit: m, km, nm (nautical miles, 1852 m), mi
@@ -109,6 +110,8 @@ long double ParseHeading(const std::string& text);
 //   "km"     "\"km\" is not a length: it has no number"
 //   "0"      "\"0\" is too short: a length must be more than 0"
 //   "1001km" "\"1001km\" is too long: at most 1000 km"
+//   "1,000"  "\"1,000\" is ambiguous, a thousands separator or a decimal comma: write 1000 or 1.0"
+//            (a comma before exactly three digits, in a heading as well)
 long double ParseLength(const std::string& text);
 
 }  // namespace vanemark

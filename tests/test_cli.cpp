@@ -232,7 +232,7 @@ TEST(ParseHeading, Degrees) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"45", 45},       {"45.5", 45.5},        {"45,5", 45.5},
+  } cases[] = {{"45", 45},       {"45.5", 45.5},        {"45,5", 45.5}, {"45,5000", 45.5},
                {"45\u00B0", 45}, {"45\u00B030'", 45.5}, {"-45", -45}};
   for (const Case& c : cases)
     EXPECT_NEAR(static_cast<double>(ParseHeading(c.text)), c.value, 1e-12) << c.text;
@@ -241,6 +241,7 @@ TEST(ParseHeading, Degrees) {
     const char* message;
   } wrong[] = {
       {"4o", "\"4o\" is not a number of degrees: Illegal character o in DMS string 4o"},
+      {"22,500", "\"22,500\" is ambiguous, a thousands separator or a decimal comma: write 22500 or 22.5"},
       {std::string(1001, '1'), "1001 bytes: a heading is at most 1000 bytes long"},
   };
   for (const Wrong& c : wrong) EXPECT_THROW_MSG(ParseHeading(c.text), EInputError, c.message);
@@ -266,6 +267,15 @@ TEST(ParseLength, NumberAndUnit) {
       {"-5m", 0, "\"-5m\" is too short: a length must be more than 0"},
       {std::string(1001, '1'), 0, "1001 bytes: a length is at most 1000 bytes long"},
       {"1001km", 0, "\"1001km\" is too long: at most 1000 km"},
+      // A comma before exactly three digits: thousands, or decimals?
+      {"1,000", 0, "\"1,000\" is ambiguous, a thousands separator or a decimal comma: write 1000 or 1.0"},
+      {"2,500 km", 0,
+       "\"2,500 km\" is ambiguous, a thousands separator or a decimal comma: write 2500 or 2.5"},
+      {"-1,250", 0,
+       "\"-1,250\" is ambiguous, a thousands separator or a decimal comma: write -1250 or -1.25"},
+      {"1,000,000", 0, "\"1,000,000\" is ambiguous, a thousands separator or a decimal comma: write 1000000"},
+      {"1,0000", 1, nullptr},
+      {"1,00 km", 1000, nullptr},
   };
   for (const Case& c : cases) {
     try {
