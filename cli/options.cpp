@@ -57,6 +57,16 @@ Examples:
   vanemark-track --csv arrows.csv --length 500 -o 'arrow-{n}.plt'
 )";
 
+namespace {
+
+// A file name with {n} or {name} in it, which a table's rows fill in: for
+// a file of each row, never for one file.
+bool IsPattern(const std::string& output) {
+  return output.find("{n}") != std::string::npos || output.find("{name}") != std::string::npos;
+}
+
+}  // namespace
+
 tTrackToolOptions ParseOptions(const std::vector<std::string>& args) {
   tTrackToolOptions options;
   struct Option {
@@ -141,11 +151,14 @@ tTrackToolOptions ParseOptions(const std::vector<std::string>& args) {
     if (!options.output) throw EUsage("missing --output (-o)");
     const std::string& pattern = *options.output;
     options.format = TrackFormatOf(PathFromUtf8(pattern));
-    if (options.format == tTrackFormat::Ozi && pattern.find("{n}") == std::string::npos &&
-        pattern.find("{name}") == std::string::npos) {
+    if (options.format == tTrackFormat::Ozi && !IsPattern(pattern)) {
       throw EUsage(
           "OziExplorer track files hold one arrow each: name them with {n} or {name}, e.g. -o "
           "'arrow-{n}.plt'");
+    }
+    if (options.format != tTrackFormat::Ozi && IsPattern(pattern)) {
+      throw EUsage("a " + FormatName(options.format) +
+                   " file holds all the table's arrows: give its name without {n} or {name}");
     }
     return options;
   }
@@ -159,6 +172,8 @@ tTrackToolOptions ParseOptions(const std::vector<std::string>& args) {
   if (!options.heading) throw EUsage("missing --heading");
   if (!options.length) throw EUsage("missing --length");
   if (!options.output) throw EUsage("missing --output (-o)");
+  if (IsPattern(*options.output))
+    throw EUsage("one arrow goes into one file: give its name without {n} or {name}");
   options.format = TrackFormatOf(PathFromUtf8(*options.output));
   return options;
 }

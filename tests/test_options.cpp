@@ -51,6 +51,16 @@ TEST_F(TrackTool, ExitStatusAndMessages) {
        {"--lat", "-33.9S", "--lon", "18.4", "--heading", "1", "--length", "1", "-o", out},
        1,
        "vanemark-track: --lat: \"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9\n"},
+      {"a pattern where one file is written, for a table",
+       {"--csv", Path("rows.csv"), "-o", Path("{name}.kml")},
+       1,
+       "vanemark-track: a KML file holds all the table's arrows: give its name without {n} or {name}\nTry "
+       "'vanemark-track --help' for more information.\n"},
+      {"a pattern where one file is written, for one arrow",
+       {"--at", "1 1", "--heading", "1", "--length", "1", "-o", Path("arrow-{n}.plt")},
+       1,
+       "vanemark-track: one arrow goes into one file: give its name without {n} or {name}\nTry "
+       "'vanemark-track --help' for more information.\n"},
       {"bad length",
        {"--at", "1 1", "--heading", "1", "--length", "2 yd", "-o", out},
        1,
