@@ -49,7 +49,7 @@ Many arrows:
   -V, --version          show the version and exit
 
 Exit status: 0 when the file is written, 1 for a wrong option or input, 2 when
-a file cannot be written.
+a file (or this help) cannot be written.
 
 Examples:
   vanemark-track --at "33 54.0S 18 24.0E" --heading 45 --length 2nm -o arrow.kml

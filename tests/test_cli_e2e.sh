@@ -85,6 +85,9 @@ expect "unwritable exit status" 2 $?
 "$tool" --help | grep -q '^Usage: vanemark-track' || fail "--help shows no usage"
 "$tool" --colour red 2>/dev/null
 expect "wrong option exit status" 1 $?
+# A --help that cannot be written is a failed write.
+"$tool" --help >/dev/full 2>/dev/null
+expect "--help to a full disk exit status" 2 $?
 
 if [ "$failures" -eq 0 ]; then echo "vanemark-track end to end: all passed"; fi
 [ "$failures" -eq 0 ]

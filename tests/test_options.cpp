@@ -88,5 +88,27 @@ TEST_F(TrackTool, ExitStatusAndMessages) {
   }
 }
 
+#ifndef _WIN32
+// --help and --version that cannot be written are a failed write, as for
+// a file: exit status 2, and the system's reason.
+TEST_F(TrackTool, StandardOutputThatCannotBeWritten) {
+  for (const char* option : {"--help", "--version"}) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    const int status = RunTrackTool({option}, {.in = stdin, .out = full, .err = err});
+    std::fclose(full);
+    std::rewind(err);
+    char text[256] = {};
+    const size_t size = std::fread(text, 1, sizeof text - 1, err);
+    std::fclose(err);
+    EXPECT_EQ(status, kExitNotWritten) << option;
+    EXPECT_EQ(std::string(text, size),
+              "vanemark-track: cannot write to standard output: No space left on device\n")
+        << option;
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace vanemark
