@@ -55,6 +55,8 @@ class TTable {
     return column >= 0 ? header_[static_cast<size_t>(column)] : otherwise;
   }
   int NameColumn() const { return column_[kName]; }
+  // The rows read so far, good or bad.
+  long long Rows() const { return rows_; }
   long long Consumed() const { return reader_.Consumed(); }
 
  private:

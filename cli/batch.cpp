@@ -129,6 +129,12 @@ int ReadRows(TTable& table, const std::string& shownName, long long total, const
   return bad.Count() > 0 ? bad.Finish(shownName) : kExitWritten;
 }
 
+// A table with a header and no rows makes no arrow, and no file: an empty
+// document would look like a batch that worked.
+std::string NoRows(const std::string& shownName) {
+  return shownName + ": no rows below the header; nothing is written";
+}
+
 // The arrows of a table in one KML, GPX or GeoJSON file, in one pass: the
 // file is committed only when every row was good.
 int TableToOneFile(std::FILE* in, long long total, const std::string& shownName,
@@ -146,6 +152,7 @@ int TableToOneFile(std::FILE* in, long long total, const std::string& shownName,
     text.clear();
   });
   if (status != kExitWritten) return status;  // `out` removes its new file
+  if (table.Rows() == 0) throw EInputError(NoRows(shownName));
   document.End(text);
   out.Write(text);
   out.Commit();
@@ -200,6 +207,7 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
         });
     if (status != kExitWritten) return status;
   }
+  if (rows == 0) throw EInputError(NoRows(shownName));
   targets = {};
   if (rounded) Say(streams, "an OziExplorer track file takes whole degrees: headings were rounded");
 

@@ -32,8 +32,9 @@ namespace vanemark {
 // while it was read, or kExitNotWritten for a track file that cannot be
 // written, each reported. Throws, for RunTrackTool to report: EInputError
 // for an option that is wrong for every row (--heading, --length), a table
-// that cannot be opened or read a second time, or whose header names no
-// usable columns; EInOutError when the one file cannot be written or
+// that cannot be opened or read a second time, whose header names no
+// usable columns, or that has no rows below its header ("FILE: no rows
+// below the header; nothing is written"); EInOutError when the one file cannot be written or
 // standard input cannot be kept in a temporary file, and
 // std::runtime_error when standard input cannot be read (common/spool.h).
 int RunTable(const tTrackToolOptions& options, const tToolStreams& streams);

@@ -48,5 +48,25 @@ TEST_F(TrackTool, TableHeaderProblems) {
   }
 }
 
+// A header and no rows, or only empty lines below it, makes no arrow: it
+// says so, and writes nothing, for one file or a file for each row, from
+// a file or from standard input.
+TEST_F(TrackTool, TableWithoutRows) {
+  for (const char* table : {"position,heading,length\n", "position,heading,length\r\n\n\r\n"}) {
+    WriteTable("t.csv", table);
+    for (const char* output : {"a.geojson", "{n}.plt"}) {
+      SCOPED_TRACE(std::string(table) + " to " + output);
+      const tResult file = Run({"--csv", Path("t.csv"), "-o", Path(output)});
+      EXPECT_EQ(file.status, kExitBadInput);
+      EXPECT_EQ(file.err,
+                "vanemark-track: " + Path("t.csv") + ": no rows below the header; nothing is written\n");
+      const tResult in = Run({"--csv", "-", "-o", Path(output)}, table);
+      EXPECT_EQ(in.status, kExitBadInput);
+      EXPECT_EQ(in.err, "vanemark-track: (standard input): no rows below the header; nothing is written\n");
+      EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"t.csv"});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vanemark
