@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -13,6 +14,7 @@
 #include "arrow/track_file.h"
 #include "cli/arrow_table.h"
 #include "cli/position.h"
+#include "common/file_identity.h"
 #include "common/fileio.h"
 #include "common/spool.h"
 #include "common/text.h"
@@ -138,8 +140,15 @@ std::string NoRows(const std::string& shownName) {
 // The arrows of a table in one KML, GPX or GeoJSON file, in one pass: the
 // file is committed only when every row was good.
 int TableToOneFile(std::FILE* in, long long total, const std::string& shownName,
-                   const tTrackToolOptions& options, const tToolStreams& streams) {
+                   const std::optional<tFileIdentity>& tableFile, const tTrackToolOptions& options,
+                   const tToolStreams& streams) {
   const fs::path path = PathFromUtf8(*options.output);
+  // The file is replaced once every row is read: the table would be gone.
+  if (tableFile && FileIdentity(path) == tableFile) {
+    throw EInputError("--output " + *options.output + " is the table " +
+                      (*options.csv == "-" ? "on standard input" : "that --csv reads") +
+                      ": write the arrows to another file");
+  }
   TTable table(in, shownName, options);
   TReplacingFile out(path);
   TArrowDocument document(options.format, tArrowStyle{}, std::chrono::system_clock::now());
@@ -184,7 +193,8 @@ uint64_t Fingerprint(const std::string& text) {
 // turn. A file that cannot be written stops the batch; those written before
 // it stay, and the message says how many.
 int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownName,
-                      const tTrackToolOptions& options, const tToolStreams& streams) {
+                      const std::optional<tFileIdentity>& tableFile, const tTrackToolOptions& options,
+                      const tToolStreams& streams) {
   const std::string& pattern = *options.output;
   // With {n} every row has a name of its own; with {name} two rows may
   // name the same file, found by the fingerprints of the names (8 bytes
@@ -195,6 +205,14 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
   bool rounded = false;
   {
     TTable table(in, shownName, options);
+    // What is wrong with a row's file: its name's doing where the pattern
+    // takes the name.
+    const auto fileOf = [&](const tRow& row, const std::string& what, const std::string& target) {
+      return table.Where(row.line) +
+             (sameNamePossible ? "column " + table.Header(table.NameColumn(), "name") + ": the name gives "
+                               : std::string("the row's file is ")) +
+             what + ", " + target;
+    };
     const int status =
         ReadRows(table, shownName, total, "rows checked", streams, [&](const tRow& row, TBadRows& bad) {
           ++rows;
@@ -203,6 +221,8 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
           if (sameNamePossible && !targets.insert(Fingerprint(file.target)).second) {
             bad.Add(table.Where(row.line) + "column " + table.Header(table.NameColumn(), "name") +
                     ": the name gives the same file as an earlier row, " + file.target);
+          } else if (tableFile && FileIdentity(PathFromUtf8(file.target)) == tableFile) {
+            bad.Add(fileOf(row, "the table being read", file.target));
           }
         });
     if (status != kExitWritten) return status;
@@ -274,17 +294,19 @@ int RunTable(const tTrackToolOptions& options, const tToolStreams& streams) {
   if (table != "-") {
     opened.reset(OpenForReading(PathFromUtf8(table)));
     if (!opened) throw EInputError("cannot read " + table + ": " + std::strerror(errno));
-  } else if (trackFiles) {
-    opened = Spool(streams.in);  // track files read their table twice
   }
+  // The file the table is read from, standard input's too, never to be
+  // written over.
+  const std::optional<tFileIdentity> tableFile = FileIdentity(opened ? opened.get() : streams.in);
+  if (table == "-" && trackFiles) opened = Spool(streams.in);  // track files read their table twice
   if (opened) in = opened.get();
   long long total = 0;
   if (in != streams.in) {
     if (std::fseek(in, 0, SEEK_END) == 0) total = std::ftell(in);
     std::fseek(in, 0, SEEK_SET);
   }
-  return trackFiles ? TableToTrackFiles(in, total, shownName, options, streams)
-                    : TableToOneFile(in, total, shownName, options, streams);
+  return trackFiles ? TableToTrackFiles(in, total, shownName, tableFile, options, streams)
+                    : TableToOneFile(in, total, shownName, tableFile, options, streams);
 }
 
 }  // namespace vanemark

@@ -22,6 +22,13 @@ namespace vanemark {
 // written stops the batch; those written before it stay, and the message
 // says how many.
 //
+// The table is never written over: an --output that is the table's own
+// file (by any name or link, common/file_identity.h; standard input's file
+// too) is refused before anything is read, and a row whose track file
+// would be the table is a bad row:
+//   "--output t.json is the table that --csv reads: write the arrows to another file"
+//   "t.csv:2: column name: the name gives the table being read, t.csv"
+//
 // Bad rows are each reported on streams.err, the first 20 of them, as
 // "vanemark-track: FILE:LINE: column NAME: what is wrong", then counted:
 // "vanemark-track: FILE: 3 bad rows; nothing is written". On a terminal

@@ -153,6 +153,56 @@ TEST_F(TrackTool, TableToTrackFiles) {
   EXPECT_FALSE(fs::exists(dir_ / "A.plt"));
 }
 
+// A table is never replaced by what is made of it: an output that is the
+// table itself, by its own name, through a symbolic link, or as a row's
+// file, is refused before anything is written, and the table stays.
+TEST_F(TrackTool, OutputThatIsTheTable) {
+  const std::string rows = "name,position,heading,length\nrows,-33.9 18.4,45,1000\n";
+  WriteTable("t.json", rows);  // a table whose name asks for GeoJSON
+  WriteTable("rows.csv", rows);
+  WriteTable("1.csv", rows);
+  const std::string refused = ": write the arrows to another file\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"its own name",
+       {"--csv", Path("t.json"), "-o", Path("t.json")},
+       "vanemark-track: --output " + Path("t.json") + " is the table that --csv reads" + refused},
+      {"another way to the same name",
+       {"--csv", Path("t.json"), "-o", (dir_ / "." / "t.json").string()},
+       "vanemark-track: --output " + (dir_ / "." / "t.json").string() + " is the table that --csv reads" +
+           refused},
+#ifndef _WIN32
+      {"a symbolic link",
+       {"--csv", Path("t.json"), "-o", Path("link.json")},
+       "vanemark-track: --output " + Path("link.json") + " is the table that --csv reads" + refused},
+#endif
+      {"a row's {name}",
+       {"--csv", Path("rows.csv"), "-o", Path("{name}.csv")},
+       "vanemark-track: " + Path("rows.csv") + ":2: column name: the name gives the table being read, " +
+           Path("rows.csv") + "\nvanemark-track: " + Path("rows.csv") + ": 1 bad row; nothing is written\n"},
+      {"a row's {n}",
+       {"--csv", Path("1.csv"), "-o", Path("{n}.csv")},
+       "vanemark-track: " + Path("1.csv") + ":2: the row's file is the table being read, " + Path("1.csv") +
+           "\nvanemark-track: " + Path("1.csv") + ": 1 bad row; nothing is written\n"},
+  };
+#ifndef _WIN32
+  fs::create_symlink("t.json", dir_ / "link.json");
+#endif
+  const std::vector<std::string> entries = FolderEntries(dir_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const tResult r = Run(c.args);
+    EXPECT_EQ(r.status, kExitBadInput);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(FolderEntries(dir_), entries);
+    for (const char* table : {"t.json", "rows.csv", "1.csv"})
+      EXPECT_EQ(ReadFile(dir_ / table), rows) << table;
+  }
+}
+
 // A track file that cannot be written stops the batch: the files written
 // before it stay, and the message says how many.
 TEST_F(TrackTool, TrackFileThatCannotBeWrittenStopsTheBatch) {
