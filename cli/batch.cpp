@@ -181,6 +181,19 @@ tTrackOfRow TrackOfRow(const tRow& row, const std::string& pattern) {
   return result;
 }
 
+// Whether the file system refuses `target`'s name as too long, by the
+// system's reason for a look at it (FileIdentity's `error`), or on Windows
+// by the 255 UTF-16 units that its file systems take in a name.
+bool NameTooLong(const fs::path& target, int error) {
+#ifdef _WIN32
+  (void)error;
+  return target.filename().wstring().size() > 255;
+#else
+  (void)target;
+  return error == ENAMETOOLONG;
+#endif
+}
+
 // 64-bit FNV-1a: file names told apart without keeping them.
 uint64_t Fingerprint(const std::string& text) {
   uint64_t hash = 0xCBF29CE484222325ULL;
@@ -207,11 +220,13 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
     TTable table(in, shownName, options);
     // What is wrong with a row's file: its name's doing where the pattern
     // takes the name.
-    const auto fileOf = [&](const tRow& row, const std::string& what, const std::string& target) {
+    const auto fileOf = [&](const tRow& row, const std::string& byName, const std::string& byNumber,
+                            const std::string& target) {
       return table.Where(row.line) +
-             (sameNamePossible ? "column " + table.Header(table.NameColumn(), "name") + ": the name gives "
-                               : std::string("the row's file is ")) +
-             what + ", " + target;
+             (sameNamePossible
+                  ? "column " + table.Header(table.NameColumn(), "name") + ": the name gives " + byName
+                  : "the row's file " + byNumber) +
+             ", " + target;
     };
     const int status =
         ReadRows(table, shownName, total, "rows checked", streams, [&](const tRow& row, TBadRows& bad) {
@@ -221,8 +236,18 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
           if (sameNamePossible && !targets.insert(Fingerprint(file.target)).second) {
             bad.Add(table.Where(row.line) + "column " + table.Header(table.NameColumn(), "name") +
                     ": the name gives the same file as an earlier row, " + file.target);
-          } else if (tableFile && FileIdentity(PathFromUtf8(file.target)) == tableFile) {
-            bad.Add(fileOf(row, "the table being read", file.target));
+            return;
+          }
+          // The target as the system finds it: the table itself, or a name
+          // that it refuses as too long.
+          const fs::path target = PathFromUtf8(file.target);
+          int error = 0;
+          const std::optional<tFileIdentity> identity = FileIdentity(target, &error);
+          if (tableFile && identity == tableFile) {
+            bad.Add(fileOf(row, "the table being read", "is the table being read", file.target));
+          } else if (NameTooLong(target, error)) {
+            bad.Add(fileOf(row, "a file name too long for the file system",
+                           "name is too long for the file system", file.target));
           }
         });
     if (status != kExitWritten) return status;

@@ -28,6 +28,9 @@ namespace vanemark {
 // would be the table is a bad row:
 //   "--output t.json is the table that --csv reads: write the arrows to another file"
 //   "t.csv:2: column name: the name gives the table being read, t.csv"
+// A row's file name that is too long for the file system is a bad row as
+// well, found while the rows are checked:
+//   "t.csv:3: column name: the name gives a file name too long for the file system, aaa...a.plt"
 //
 // Bad rows are each reported on streams.err, the first 20 of them, as
 // "vanemark-track: FILE:LINE: column NAME: what is wrong", then counted:

@@ -203,6 +203,30 @@ TEST_F(TrackTool, OutputThatIsTheTable) {
   }
 }
 
+// A name too long for the file system is found while the rows are
+// checked, before the files of the rows above it are written.
+TEST_F(TrackTool, NameTooLongForTheFileSystem) {
+  const std::string longName(300, 'a');  // file names are at most 255 bytes
+  WriteTable("rows.csv",
+             "name,position,heading,length\nA,-33.9 18.4,45,1000\n" + longName + ",-33.9 18.4,45,1000\n");
+  const tResult named = Run({"--csv", Path("rows.csv"), "-o", Path("{name}.plt")});
+  EXPECT_EQ(named.status, kExitBadInput);
+  EXPECT_EQ(named.err, "vanemark-track: " + Path("rows.csv") +
+                           ":3: column name: the name gives a file name too long for the file system, " +
+                           Path("") + longName + ".plt\nvanemark-track: " + Path("rows.csv") +
+                           ": 1 bad row; nothing is written\n");
+  const tResult numbered = Run({"--csv", Path("rows.csv"), "-o", Path("") + longName + "{n}.plt"});
+  EXPECT_EQ(numbered.status, kExitBadInput);
+  EXPECT_EQ(numbered.err, "vanemark-track: " + Path("rows.csv") +
+                              ":2: the row's file name is too long for the file system, " + Path("") +
+                              longName + "1.plt\nvanemark-track: " + Path("rows.csv") +
+                              ":3: the row's file name is too long "
+                              "for the file system, " +
+                              Path("") + longName + "2.plt\nvanemark-track: " + Path("rows.csv") +
+                              ": 2 bad rows; nothing is written\n");
+  EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"rows.csv"});
+}
+
 // A track file that cannot be written stops the batch: the files written
 // before it stay, and the message says how many.
 TEST_F(TrackTool, TrackFileThatCannotBeWrittenStopsTheBatch) {
