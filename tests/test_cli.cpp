@@ -336,6 +336,30 @@ TEST(TCsvReader, RecordsAsSpreadsheetsWriteThem) {
   std::fclose(file);
 }
 
+// A cell longer than kLongestCell is kept only to that length, and the
+// reader says which cell it was and how long; the lines count on.
+TEST(TCsvReader, CellsLongerThanTheLimit) {
+  const std::string longest(kLongestCell, 'x');
+  std::FILE* file = FileOf("a,b\n" + longest + "," + longest + "y\n\"" + longest + "\n\"\"z\",c\nd,e\n");
+  TCsvReader reader(file);
+  std::vector<std::string> fields;
+  ASSERT_TRUE(reader.Next(fields));
+  EXPECT_EQ(reader.LongCell(), -1);
+  ASSERT_TRUE(reader.Next(fields));
+  EXPECT_EQ(fields, (std::vector<std::string>{longest, longest}));
+  EXPECT_EQ(reader.LongCell(), 1);
+  EXPECT_EQ(reader.LongCellBytes(), kLongestCell + 1);
+  ASSERT_TRUE(reader.Next(fields));
+  EXPECT_EQ(fields, (std::vector<std::string>{longest, "c"}));
+  EXPECT_EQ(reader.LongCell(), 0);
+  EXPECT_EQ(reader.LongCellBytes(), kLongestCell + 3);  // the line break and the quote within
+  ASSERT_TRUE(reader.Next(fields));
+  EXPECT_EQ(fields, (std::vector<std::string>{"d", "e"}));
+  EXPECT_EQ(reader.Line(), 5);
+  EXPECT_EQ(reader.LongCell(), -1);
+  std::fclose(file);
+}
+
 // ---------------------------------------------------------------------------
 // One arrow, the program run in this process
 
