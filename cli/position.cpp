@@ -91,6 +91,58 @@ void RefuseThousands(const std::string& text) {
   }
 }
 
+// The marks of DMS's degrees, minutes and seconds, as DMS takes them: in
+// UTF-8, and the Latin-1 ones as single bytes too. A colon stands for the
+// component after the last one.
+constexpr std::string_view kComponentMarks[3][12] = {
+    {"d", "D", "*", "\xC2\xB0", "\xB0", "\xC2\xBA", "\xBA", "\xE2\x81\xB0", "\xCB\x9A", "\xE2\x88\x98"},
+    {"'", "`", "\xC2\xB4", "\xB4", "\xE2\x80\xB2", "\xE2\x80\xB5", "\xE2\x80\x98", "\xE2\x80\x99",
+     "\xE2\x80\x9B", "\xCA\xB9", "\xCB\x8A", "\xCB\x8B"},
+    {"\"", "\xE2\x80\xB3", "\xE2\x80\xB6", "\xCB\x9D", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9F",
+     "\xCA\xBA"}};
+
+// The component that the mark at `at` stands for (3 for a colon), with
+// the mark's size; -1 for no mark.
+int ComponentMark(const std::string& dms, size_t at, size_t& size) {
+  size = 1;
+  if (dms[at] == ':') return 3;
+  for (int component = 0; component < 3; ++component) {
+    for (const std::string_view mark : kComponentMarks[component]) {
+      if (!mark.empty() && dms.compare(at, mark.size(), mark) == 0) {
+        size = mark.size();
+        return component;
+      }
+    }
+  }
+  return -1;
+}
+
+// GeographicLib's DMS (2.1.2) writes and reads past the ends of its arrays
+// of three components when a colon follows the seconds ("1'2:3:4:5",
+// "1\"2:3"), and may crash. Such a text is refused before DMS sees it: its
+// components are followed as DMS follows them, a colon taking the next
+// one, and two minute marks in a row standing for seconds. `shown` is the
+// text as it is quoted.
+void RefuseTooManyComponents(const std::string& dms, const std::string& shown) {
+  int next = 0;  // the component the next colon stands for
+  int last = -1;
+  for (size_t at = 0, size = 0; at < dms.size(); at += size) {
+    int component = ComponentMark(dms, at, size);
+    if (component < 0) {
+      last = -1;
+      continue;
+    }
+    if (component == 1 && last == 1) {
+      component = 2;  // '' is seconds
+    } else if (component == 3) {
+      if (next > 2) throw EInputError(Quoted(shown) + " has more parts than degrees, minutes and seconds");
+      component = next;
+    }
+    last = component;
+    next = std::max(next, component + 1);
+  }
+}
+
 // What a heading or a length is checked for before it is read.
 void CheckNumberText(const std::string& text, const char* what) {
   CheckSize(text, what);
@@ -329,10 +381,13 @@ tPosition FromUtm(const std::string& text, const std::vector<std::string>& token
 tPosition FromLatLon(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   RefuseSignWithLetter(JoinedByBlanks(a));
   RefuseSignWithLetter(JoinedByBlanks(b));
+  const std::string dmsA = JoinComponents(a), dmsB = JoinComponents(b);
+  RefuseTooManyComponents(dmsA, JoinedByBlanks(a));
+  RefuseTooManyComponents(dmsB, JoinedByBlanks(b));
   double lat = 0;
   double lon = 0;
   try {
-    DMS::DecodeLatLon(JoinComponents(a), JoinComponents(b), lat, lon);
+    DMS::DecodeLatLon(dmsA, dmsB, lat, lon);
   } catch (const GeographicLib::GeographicErr& e) {
     throw EInputError(e.what());
   }
@@ -365,6 +420,7 @@ long double Coordinate(const std::string& original, bool latitude) {
       value = number;
     } else {
       DMS::flag kind = DMS::NONE;
+      RefuseTooManyComponents(joined, text);
       try {
         number = DMS::Decode(joined, kind);
       } catch (const GeographicLib::GeographicErr& e) {
@@ -487,6 +543,7 @@ long double ParseHeading(const std::string& original) {
   double value = 0;
   const std::string joined = JoinComponents(Tokens(DecimalCommas(text)));
   if (!PlainNumber(joined, value)) {
+    RefuseTooManyComponents(joined, text);
     try {
       value = DMS::DecodeAngle(joined);
     } catch (const GeographicLib::GeographicErr& e) {

@@ -60,6 +60,7 @@ class EInputError : public std::runtime_error {
 //   "-33.9S 18.4E"         "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"
 //                          (the sign would turn the letter round)
 //   "S -33 54 E 18 24"     "\"S -33 54\" has both a sign and a hemisphere letter: write S 33 54 or -33 54"
+//   "1'2:3:4:5 18"         "\"1'2:3:4:5\" has more parts than degrees, minutes and seconds"
 //   "34HBH595834588"       "Not an even number of digits in 595834588"
 //   "bad"                  "\"bad\" is no position: as MGRS it names a square of 100 km, and a tip
 //                          needs the digits that follow, e.g. 34HBH5958345888"

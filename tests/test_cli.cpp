@@ -75,6 +75,7 @@ TEST(ParsePosition, EveryForm) {
       {"33\u00B054'S 18\u00B024'E", kCapePoint},
       {"33\u00B054\u2032S 18\u00B024\u2032E", kCapePoint},
       {"33d54.0'S 18d24.0'E", kCapePoint},
+      {"33 54' 00\" S 18 24' 00\" E", kCapePoint},
       {"33\u00A054.0S\u00A018\u00A024.0E", kCapePoint},  // no-break spaces
       // Grid references.
       {"34HBH5958345888", FromMgrs("34HBH5958345888")},
@@ -140,6 +141,10 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
       {"1 2 3 4 5", "\"1 2 3 4 5\" has 5 parts: give a latitude and a longitude"},
       {"-33.9,,18.4", "\"-33.9,,18.4\" has an empty part"},
       {"33:60S 18E", "Minutes 60 not in range [0, 60)"},
+      // DMS goes past its three components here, and may crash.
+      {"1'2:3:4:5 18", "\"1'2:3:4:5\" has more parts than degrees, minutes and seconds"},
+      {"S5 '3 43 18 E 18", "\"S5 '3 43 18\" has more parts than degrees, minutes and seconds"},
+      {"1\"2:3 18", "\"1\"2:3\" has more parts than degrees, minutes and seconds"},
       // A sign would turn the hemisphere letter round.
       {"-33.9S 18.4E", "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
       {"S -33 54 E 18 24", "\"S -33 54\" has both a sign and a hemisphere letter: write S 33 54 or -33 54"},
@@ -215,6 +220,9 @@ TEST(ParseLatitudeLongitude, OneCoordinate) {
       {"W -122 30", false, 0,
        "\"W -122 30\" has both a sign and a hemisphere letter: write W 122 30 or -122 30"},
       {std::string(1001, '1'), false, 0, "1001 bytes: a longitude is at most 1000 bytes long"},
+      {"1''2:3", true, 0, "\"1''2:3\" has more parts than degrees, minutes and seconds"},
+      {"1\u00B02\u20323\u2033:4", false, 0,
+       "\"1\u00B02\u20323\u2033:4\" has more parts than degrees, minutes and seconds"},
   };
   for (const Case& c : cases) {
     try {
@@ -242,6 +250,7 @@ TEST(ParseHeading, Degrees) {
   } wrong[] = {
       {"4o", "\"4o\" is not a number of degrees: Illegal character o in DMS string 4o"},
       {"22,500", "\"22,500\" is ambiguous, a thousands separator or a decimal comma: write 22500 or 22.5"},
+      {"1'2:3:4:5", "\"1'2:3:4:5\" has more parts than degrees, minutes and seconds"},
       {std::string(1001, '1'), "1001 bytes: a heading is at most 1000 bytes long"},
   };
   for (const Wrong& c : wrong) EXPECT_THROW_MSG(ParseHeading(c.text), EInputError, c.message);
