@@ -39,6 +39,7 @@ ratio "ArrowOutline / one VincentyDirect leg" BM_ArrowOutline BM_OneLeg 8
 ratio "WriteArrowTrack / temp file, write, fsync, close, rename" BM_WriteArrowTrack/real_time BM_WriteFloor/real_time 1.2
 ratio "Main window / bare QMainWindow, construction to first paint" BM_MainWindowToFirstPaint/real_time \
   BM_BareWindowToFirstPaint/real_time 1.5
+ratio "ReplaceAll, 1 MiB / 1024 times 1 KiB" BM_ReplaceAll_OneMebibyte BM_ReplaceAll_KibibyteTimes1024 1.5
 
 # vanemark-track turning a table of 1,000,000 arrows into one GeoJSON file,
 # against GeographicLib's GeodSolve solving the same 7,000,000 direct

@@ -16,6 +16,7 @@
 
 #include "arrow/outline.h"
 #include "arrow/track_file.h"
+#include "common/text.h"
 #include "geo/vincenty.h"
 
 namespace {
@@ -135,6 +136,29 @@ void BM_WriteFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteArrowTrack)->UseRealTime();
 BENCHMARK(BM_WriteFloor)->UseRealTime();
+
+// ReplaceAll's time grows with the text's length alone: a mebibyte of
+// no-break spaces, each made a blank, against the same bytes as 1024 texts
+// of a kibibyte.
+std::string NoBreakSpaces(size_t bytes) {
+  std::string text;
+  while (text.size() + 2 <= bytes) text += "\xC2\xA0";
+  return text;
+}
+
+void BM_ReplaceAll_OneMebibyte(benchmark::State& state) {
+  const std::string text = NoBreakSpaces(1 << 20);
+  for (auto _ : state) benchmark::DoNotOptimize(ReplaceAll(text, "\xC2\xA0", " "));
+}
+
+void BM_ReplaceAll_KibibyteTimes1024(benchmark::State& state) {
+  const std::string text = NoBreakSpaces(1 << 10);
+  for (auto _ : state) {
+    for (int i = 0; i < 1024; ++i) benchmark::DoNotOptimize(ReplaceAll(text, "\xC2\xA0", " "));
+  }
+}
+BENCHMARK(BM_ReplaceAll_OneMebibyte);
+BENCHMARK(BM_ReplaceAll_KibibyteTimes1024);
 
 }  // namespace
 

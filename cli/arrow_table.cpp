@@ -33,6 +33,14 @@ long double ParseTrackLength(const std::string& text) {
   return metres;
 }
 
+namespace {
+
+std::string TooLong(long long bytes) {
+  return std::to_string(bytes) + " bytes: a cell is at most " + std::to_string(kLongestCell) + " bytes long";
+}
+
+}  // namespace
+
 TTable::TTable(std::FILE* in, const std::string& shownName, const tTrackToolOptions& options)
     : reader_(in),
       shownName_(shownName),
@@ -40,6 +48,7 @@ TTable::TTable(std::FILE* in, const std::string& shownName, const tTrackToolOpti
       trackFiles_(options.format == tTrackFormat::Ozi) {
   try {
     if (!reader_.Next(header_)) throw EInputError("no header row naming the columns");
+    if (reader_.LongCell() >= 0) throw EInputError(TooLong(reader_.LongCellBytes()));
   } catch (const EInputError& e) {
     throw EInputError(Where(reader_.Line()) + e.what());
   }
@@ -90,6 +99,11 @@ TTable::tRead TTable::Next(tRow& row, std::string& error) {
   if (fields_.size() > header_.size()) {
     error = Where(row.line) + std::to_string(fields_.size()) + " fields, but the first row names " +
             std::to_string(header_.size()) + " columns";
+    return kBad;
+  }
+  if (reader_.LongCell() >= 0) {
+    error = Where(row.line) + "column " + header_[static_cast<size_t>(reader_.LongCell())] + ": " +
+            TooLong(reader_.LongCellBytes());
     return kBad;
   }
   fields_.resize(header_.size());

@@ -46,7 +46,9 @@ class TTable {
   TTable(std::FILE* in, const std::string& shownName, const tTrackToolOptions& options);
 
   // The next row. For kBad and kBroken, `error` says what is wrong with it,
-  // ready to print: "FILE:LINE: column NAME: what is wrong".
+  // ready to print: "FILE:LINE: column NAME: what is wrong". A cell longer
+  // than kLongestCell is a bad row ("t.csv:2: column name: 70000 bytes: a
+  // cell is at most 65536 bytes long"); in the header, it throws.
   tRead Next(tRow& row, std::string& error);
 
   std::string Where(long line) const { return shownName_ + ":" + std::to_string(line) + ": "; }
@@ -55,6 +57,8 @@ class TTable {
     return column >= 0 ? header_[static_cast<size_t>(column)] : otherwise;
   }
   int NameColumn() const { return column_[kName]; }
+  // The rows read so far, good or bad.
+  long long Rows() const { return rows_; }
   long long Consumed() const { return reader_.Consumed(); }
 
  private:

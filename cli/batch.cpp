@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -13,6 +14,7 @@
 #include "arrow/track_file.h"
 #include "cli/arrow_table.h"
 #include "cli/position.h"
+#include "common/file_identity.h"
 #include "common/fileio.h"
 #include "common/spool.h"
 #include "common/text.h"
@@ -129,11 +131,24 @@ int ReadRows(TTable& table, const std::string& shownName, long long total, const
   return bad.Count() > 0 ? bad.Finish(shownName) : kExitWritten;
 }
 
+// A table with a header and no rows makes no arrow, and no file: an empty
+// document would look like a batch that worked.
+std::string NoRows(const std::string& shownName) {
+  return shownName + ": no rows below the header; nothing is written";
+}
+
 // The arrows of a table in one KML, GPX or GeoJSON file, in one pass: the
 // file is committed only when every row was good.
 int TableToOneFile(std::FILE* in, long long total, const std::string& shownName,
-                   const tTrackToolOptions& options, const tToolStreams& streams) {
+                   const std::optional<tFileIdentity>& tableFile, const tTrackToolOptions& options,
+                   const tToolStreams& streams) {
   const fs::path path = PathFromUtf8(*options.output);
+  // The file is replaced once every row is read: the table would be gone.
+  if (tableFile && FileIdentity(path) == tableFile) {
+    throw EInputError("--output " + *options.output + " is the table " +
+                      (*options.csv == "-" ? "on standard input" : "that --csv reads") +
+                      ": write the arrows to another file");
+  }
   TTable table(in, shownName, options);
   TReplacingFile out(path);
   TArrowDocument document(options.format, tArrowStyle{}, std::chrono::system_clock::now());
@@ -146,6 +161,7 @@ int TableToOneFile(std::FILE* in, long long total, const std::string& shownName,
     text.clear();
   });
   if (status != kExitWritten) return status;  // `out` removes its new file
+  if (table.Rows() == 0) throw EInputError(NoRows(shownName));
   document.End(text);
   out.Write(text);
   out.Commit();
@@ -165,6 +181,19 @@ tTrackOfRow TrackOfRow(const tRow& row, const std::string& pattern) {
   return result;
 }
 
+// Whether the file system refuses `target`'s name as too long, by the
+// system's reason for a look at it (FileIdentity's `error`), or on Windows
+// by the 255 UTF-16 units that its file systems take in a name.
+bool NameTooLong(const fs::path& target, int error) {
+#ifdef _WIN32
+  (void)error;
+  return target.filename().wstring().size() > 255;
+#else
+  (void)target;
+  return error == ENAMETOOLONG;
+#endif
+}
+
 // 64-bit FNV-1a: file names told apart without keeping them.
 uint64_t Fingerprint(const std::string& text) {
   uint64_t hash = 0xCBF29CE484222325ULL;
@@ -177,7 +206,8 @@ uint64_t Fingerprint(const std::string& text) {
 // turn. A file that cannot be written stops the batch; those written before
 // it stay, and the message says how many.
 int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownName,
-                      const tTrackToolOptions& options, const tToolStreams& streams) {
+                      const std::optional<tFileIdentity>& tableFile, const tTrackToolOptions& options,
+                      const tToolStreams& streams) {
   const std::string& pattern = *options.output;
   // With {n} every row has a name of its own; with {name} two rows may
   // name the same file, found by the fingerprints of the names (8 bytes
@@ -188,6 +218,16 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
   bool rounded = false;
   {
     TTable table(in, shownName, options);
+    // What is wrong with a row's file: its name's doing where the pattern
+    // takes the name.
+    const auto fileOf = [&](const tRow& row, const std::string& byName, const std::string& byNumber,
+                            const std::string& target) {
+      return table.Where(row.line) +
+             (sameNamePossible
+                  ? "column " + table.Header(table.NameColumn(), "name") + ": the name gives " + byName
+                  : "the row's file " + byNumber) +
+             ", " + target;
+    };
     const int status =
         ReadRows(table, shownName, total, "rows checked", streams, [&](const tRow& row, TBadRows& bad) {
           ++rows;
@@ -196,10 +236,23 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
           if (sameNamePossible && !targets.insert(Fingerprint(file.target)).second) {
             bad.Add(table.Where(row.line) + "column " + table.Header(table.NameColumn(), "name") +
                     ": the name gives the same file as an earlier row, " + file.target);
+            return;
+          }
+          // The target as the system finds it: the table itself, or a name
+          // that it refuses as too long.
+          const fs::path target = PathFromUtf8(file.target);
+          int error = 0;
+          const std::optional<tFileIdentity> identity = FileIdentity(target, &error);
+          if (tableFile && identity == tableFile) {
+            bad.Add(fileOf(row, "the table being read", "is the table being read", file.target));
+          } else if (NameTooLong(target, error)) {
+            bad.Add(fileOf(row, "a file name too long for the file system",
+                           "name is too long for the file system", file.target));
           }
         });
     if (status != kExitWritten) return status;
   }
+  if (rows == 0) throw EInputError(NoRows(shownName));
   targets = {};
   if (rounded) Say(streams, "an OziExplorer track file takes whole degrees: headings were rounded");
 
@@ -266,17 +319,19 @@ int RunTable(const tTrackToolOptions& options, const tToolStreams& streams) {
   if (table != "-") {
     opened.reset(OpenForReading(PathFromUtf8(table)));
     if (!opened) throw EInputError("cannot read " + table + ": " + std::strerror(errno));
-  } else if (trackFiles) {
-    opened = Spool(streams.in);  // track files read their table twice
   }
+  // The file the table is read from, standard input's too, never to be
+  // written over.
+  const std::optional<tFileIdentity> tableFile = FileIdentity(opened ? opened.get() : streams.in);
+  if (table == "-" && trackFiles) opened = Spool(streams.in);  // track files read their table twice
   if (opened) in = opened.get();
   long long total = 0;
   if (in != streams.in) {
     if (std::fseek(in, 0, SEEK_END) == 0) total = std::ftell(in);
     std::fseek(in, 0, SEEK_SET);
   }
-  return trackFiles ? TableToTrackFiles(in, total, shownName, options, streams)
-                    : TableToOneFile(in, total, shownName, options, streams);
+  return trackFiles ? TableToTrackFiles(in, total, shownName, tableFile, options, streams)
+                    : TableToOneFile(in, total, shownName, tableFile, options, streams);
 }
 
 }  // namespace vanemark

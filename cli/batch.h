@@ -22,6 +22,16 @@ namespace vanemark {
 // written stops the batch; those written before it stay, and the message
 // says how many.
 //
+// The table is never written over: an --output that is the table's own
+// file (by any name or link, common/file_identity.h; standard input's file
+// too) is refused before anything is read, and a row whose track file
+// would be the table is a bad row:
+//   "--output t.json is the table that --csv reads: write the arrows to another file"
+//   "t.csv:2: column name: the name gives the table being read, t.csv"
+// A row's file name that is too long for the file system is a bad row as
+// well, found while the rows are checked:
+//   "t.csv:3: column name: the name gives a file name too long for the file system, aaa...a.plt"
+//
 // Bad rows are each reported on streams.err, the first 20 of them, as
 // "vanemark-track: FILE:LINE: column NAME: what is wrong", then counted:
 // "vanemark-track: FILE: 3 bad rows; nothing is written". On a terminal
@@ -32,8 +42,9 @@ namespace vanemark {
 // while it was read, or kExitNotWritten for a track file that cannot be
 // written, each reported. Throws, for RunTrackTool to report: EInputError
 // for an option that is wrong for every row (--heading, --length), a table
-// that cannot be opened or read a second time, or whose header names no
-// usable columns; EInOutError when the one file cannot be written or
+// that cannot be opened or read a second time, whose header names no
+// usable columns, or that has no rows below its header ("FILE: no rows
+// below the header; nothing is written"); EInOutError when the one file cannot be written or
 // standard input cannot be kept in a temporary file, and
 // std::runtime_error when standard input cannot be read (common/spool.h).
 int RunTable(const tTrackToolOptions& options, const tToolStreams& streams);

@@ -54,11 +54,25 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
   for (;;) {
     fields.clear();
     line_ = nextLine_;
+    longCell_ = -1;
     if (Peek() == EOF) return false;
     std::string field;
+    long long bytes = 0;     // in the field, kept or not
     bool quoted = false;     // inside quotes now
     bool wasQuoted = false;  // the field began with a quote
     bool any = false;        // the record holds a character other than a line end
+    const auto add = [&](int c) {
+      if (++bytes <= static_cast<long long>(kLongestCell)) field += static_cast<char>(c);
+    };
+    const auto end = [&] {
+      if (bytes > static_cast<long long>(kLongestCell) && longCell_ < 0) {
+        longCell_ = static_cast<int>(fields.size());
+        longCellBytes_ = bytes;
+      }
+      fields.push_back(std::move(field));
+      field.clear();
+      bytes = 0;
+    };
     for (;;) {
       const int c = Get();
       if (c == EOF) {
@@ -69,13 +83,13 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
         if (c == '"') {
           if (Peek() == '"') {
             Get();
-            field += '"';
+            add('"');
           } else {
             quoted = false;
           }
         } else {
           if (c == '\n') ++nextLine_;
-          field += static_cast<char>(c);
+          add(c);
         }
         continue;
       }
@@ -86,17 +100,16 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
       }
       any = true;
       if (c == separator_) {
-        fields.push_back(std::move(field));
-        field.clear();
+        end();
         wasQuoted = false;
-      } else if (c == '"' && field.empty() && !wasQuoted) {
+      } else if (c == '"' && bytes == 0 && !wasQuoted) {
         quoted = wasQuoted = true;
       } else {
-        field += static_cast<char>(c);
+        add(c);
       }
     }
     if (!any && !wasQuoted) continue;  // an empty line
-    fields.push_back(std::move(field));
+    end();
     return true;
   }
 }

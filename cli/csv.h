@@ -2,11 +2,17 @@
 // length goes through in the same small memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace vanemark {
+
+// The most bytes of one cell that a reader keeps: no position, heading,
+// length or name is anywhere near, and a table of any size is read in the
+// same small memory.
+inline constexpr size_t kLongestCell = 65536;
 
 // Comma-separated values as spreadsheets write them (RFC 4180): fields in
 // double quotes may hold the separator, line breaks and doubled quotes;
@@ -26,6 +32,11 @@ class TCsvReader {
 
   // The line on which the record last read begins, counting from 1.
   long Line() const { return line_; }
+  // The first cell of the record last read that held more than
+  // kLongestCell bytes (its index, from 0), or -1 for none; such a cell is
+  // cut to kLongestCell bytes. LongCellBytes: how many it held.
+  int LongCell() const { return longCell_; }
+  long long LongCellBytes() const { return longCellBytes_; }
   // Bytes taken from the input so far.
   long long Consumed() const { return consumed_; }
 
@@ -42,6 +53,8 @@ class TCsvReader {
   long nextLine_ = 1;
   long long consumed_ = 0;
   bool started_ = false;
+  int longCell_ = -1;
+  long long longCellBytes_ = 0;
 };
 
 }  // namespace vanemark

@@ -49,13 +49,23 @@ Many arrows:
   -V, --version          show the version and exit
 
 Exit status: 0 when the file is written, 1 for a wrong option or input, 2 when
-a file cannot be written.
+a file (or this help) cannot be written.
 
 Examples:
   vanemark-track --at "33 54.0S 18 24.0E" --heading 45 --length 2nm -o arrow.kml
   vanemark-track --csv arrows.csv -o arrows.geojson
   vanemark-track --csv arrows.csv --length 500 -o 'arrow-{n}.plt'
 )";
+
+namespace {
+
+// A file name with {n} or {name} in it, which a table's rows fill in: for
+// a file of each row, never for one file.
+bool IsPattern(const std::string& output) {
+  return output.find("{n}") != std::string::npos || output.find("{name}") != std::string::npos;
+}
+
+}  // namespace
 
 tTrackToolOptions ParseOptions(const std::vector<std::string>& args) {
   tTrackToolOptions options;
@@ -141,11 +151,14 @@ tTrackToolOptions ParseOptions(const std::vector<std::string>& args) {
     if (!options.output) throw EUsage("missing --output (-o)");
     const std::string& pattern = *options.output;
     options.format = TrackFormatOf(PathFromUtf8(pattern));
-    if (options.format == tTrackFormat::Ozi && pattern.find("{n}") == std::string::npos &&
-        pattern.find("{name}") == std::string::npos) {
+    if (options.format == tTrackFormat::Ozi && !IsPattern(pattern)) {
       throw EUsage(
           "OziExplorer track files hold one arrow each: name them with {n} or {name}, e.g. -o "
           "'arrow-{n}.plt'");
+    }
+    if (options.format != tTrackFormat::Ozi && IsPattern(pattern)) {
+      throw EUsage("a " + FormatName(options.format) +
+                   " file holds all the table's arrows: give its name without {n} or {name}");
     }
     return options;
   }
@@ -159,6 +172,8 @@ tTrackToolOptions ParseOptions(const std::vector<std::string>& args) {
   if (!options.heading) throw EUsage("missing --heading");
   if (!options.length) throw EUsage("missing --length");
   if (!options.output) throw EUsage("missing --output (-o)");
+  if (IsPattern(*options.output))
+    throw EUsage("one arrow goes into one file: give its name without {n} or {name}");
   options.format = TrackFormatOf(PathFromUtf8(*options.output));
   return options;
 }

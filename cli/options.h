@@ -44,6 +44,8 @@ struct tTrackToolOptions {
 //   "option '--l' is ambiguous"
 //   "missing --heading"
 //   "OziExplorer track files hold one arrow each: name them with {n} or {name}, e.g. -o 'arrow-{n}.plt'"
+//   "a KML file holds all the table's arrows: give its name without {n} or {name}"
+//   "one arrow goes into one file: give its name without {n} or {name}"
 // and, on Windows, std::filesystem::filesystem_error for an --output that
 // is no UTF-8.
 tTrackToolOptions ParseOptions(const std::vector<std::string>& args);

@@ -3,9 +3,11 @@
 #include <GeographicLib/Constants.hpp>
 #include <GeographicLib/DMS.hpp>
 #include <GeographicLib/GeoCoords.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,17 +29,124 @@ bool IsHemisphere(char c) { return std::string_view("NSEWnsew").find(c) != std::
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Blanks of every kind become one kind, and none at either end. (DMS drops
-// Unicode spaces inside a number, which would make "33 54" 3354.)
-std::string Clean(std::string text) {
-  for (const char* space : {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89", "\xE2\x80\x87", "\xE2\x80\x8A"}) {
-    text = ReplaceAll(std::move(text), space, " ");
+// Unicode spaces inside a number, which would make "33 54" 3354.) One pass
+// over the text, however many blanks it holds.
+std::string Clean(const std::string& text) {
+  static constexpr std::string_view kSpaces[] = {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89", "\xE2\x80\x87",
+                                                 "\xE2\x80\x8A"};
+  std::string blanked;
+  blanked.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    size_t space = 0;
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      for (const std::string_view s : kSpaces) {
+        if (text.compare(at, s.size(), s) == 0) space = s.size();
+      }
+    }
+    blanked += space > 0 || c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+    at += space > 0 ? space : 1;
   }
-  for (char& c : text) {
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  }
-  const size_t begin = text.find_first_not_of(' ');
+  const size_t begin = blanked.find_first_not_of(' ');
   if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+  return blanked.substr(begin, blanked.find_last_not_of(' ') - begin + 1);
+}
+
+// Refuses a text longer than any position, heading or length, before it is
+// cleaned or read: GeographicLib's readers take time in proportion to the
+// square of a text's length.
+void CheckSize(const std::string& text, const char* what) {
+  if (text.size() > kLongestTypedText) {
+    throw EInputError(std::to_string(text.size()) + " bytes: a " + what + " is at most " +
+                      std::to_string(kLongestTypedText) + " bytes long");
+  }
+}
+
+// "1,000": a comma before three digits may be a thousands separator or a
+// decimal comma, and the two readings differ a thousandfold. Refused for
+// headings and lengths, with both readings offered.
+void RefuseThousands(const std::string& text) {
+  for (size_t comma = 1; comma + 3 < text.size(); ++comma) {
+    if (text[comma] != ',' || !IsDigit(text[comma - 1]) || !IsDigit(text[comma + 1]) ||
+        !IsDigit(text[comma + 2]) || !IsDigit(text[comma + 3]) ||
+        (comma + 4 < text.size() && IsDigit(text[comma + 4]))) {
+      continue;
+    }
+    const auto inNumber = [&](size_t at) { return IsDigit(text[at]) || text[at] == ',' || text[at] == '.'; };
+    size_t begin = comma;
+    while (begin > 0 && inNumber(begin - 1)) --begin;
+    if (begin > 0 && (text[begin - 1] == '-' || text[begin - 1] == '+')) --begin;
+    size_t end = comma;
+    while (end < text.size() && inNumber(end)) ++end;
+    const std::string number = text.substr(begin, end - begin);
+    std::string thousands = ReplaceAll(number, ",", "");
+    std::string message =
+        Quoted(text) + " is ambiguous, a thousands separator or a decimal comma: write " + thousands;
+    if (number.find_first_of(",.") == number.find_last_of(",.")) {
+      std::string decimal = ReplaceAll(number, ",", ".");
+      while (decimal.back() == '0' && decimal[decimal.size() - 2] != '.') decimal.pop_back();
+      message += " or " + decimal;
+    }
+    throw EInputError(message);
+  }
+}
+
+// The marks of DMS's degrees, minutes and seconds, as DMS takes them: in
+// UTF-8, and the Latin-1 ones as single bytes too. A colon stands for the
+// component after the last one.
+constexpr std::string_view kComponentMarks[3][12] = {
+    {"d", "D", "*", "\xC2\xB0", "\xB0", "\xC2\xBA", "\xBA", "\xE2\x81\xB0", "\xCB\x9A", "\xE2\x88\x98"},
+    {"'", "`", "\xC2\xB4", "\xB4", "\xE2\x80\xB2", "\xE2\x80\xB5", "\xE2\x80\x98", "\xE2\x80\x99",
+     "\xE2\x80\x9B", "\xCA\xB9", "\xCB\x8A", "\xCB\x8B"},
+    {"\"", "\xE2\x80\xB3", "\xE2\x80\xB6", "\xCB\x9D", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9F",
+     "\xCA\xBA"}};
+
+// The component that the mark at `at` stands for (3 for a colon), with
+// the mark's size; -1 for no mark.
+int ComponentMark(const std::string& dms, size_t at, size_t& size) {
+  size = 1;
+  if (dms[at] == ':') return 3;
+  for (int component = 0; component < 3; ++component) {
+    for (const std::string_view mark : kComponentMarks[component]) {
+      if (!mark.empty() && dms.compare(at, mark.size(), mark) == 0) {
+        size = mark.size();
+        return component;
+      }
+    }
+  }
+  return -1;
+}
+
+// GeographicLib's DMS (2.1.2) writes and reads past the ends of its arrays
+// of three components when a colon follows the seconds ("1'2:3:4:5",
+// "1\"2:3"), and may crash. Such a text is refused before DMS sees it: its
+// components are followed as DMS follows them, a colon taking the next
+// one, and two minute marks in a row standing for seconds. `shown` is the
+// text as it is quoted.
+void RefuseTooManyComponents(const std::string& dms, const std::string& shown) {
+  int next = 0;  // the component the next colon stands for
+  int last = -1;
+  for (size_t at = 0, size = 0; at < dms.size(); at += size) {
+    int component = ComponentMark(dms, at, size);
+    if (component < 0) {
+      last = -1;
+      continue;
+    }
+    if (component == 1 && last == 1) {
+      component = 2;  // '' is seconds
+    } else if (component == 3) {
+      if (next > 2) throw EInputError(Quoted(shown) + " has more parts than degrees, minutes and seconds");
+      component = next;
+    }
+    last = component;
+    next = std::max(next, component + 1);
+  }
+}
+
+// What a heading or a length is checked for before it is read.
+void CheckNumberText(const std::string& text, const char* what) {
+  CheckSize(text, what);
+  RefuseThousands(Clean(text));
 }
 
 // Commas between two digits become full stops.
@@ -88,6 +197,55 @@ bool TrailingLetter(const std::string& token) {
   return IsHemisphere(token.back()) && (token.size() == 1 || !IsLetter(token[token.size() - 2]));
 }
 
+// The signs that GeographicLib's DMS reads: ASCII, and the Unicode dashes,
+// minus and plus signs it takes for them.
+constexpr std::string_view kSigns[] = {"-",
+                                       "+",
+                                       "\xE2\x80\x90",   // hyphen
+                                       "\xE2\x80\x91",   // non-breaking hyphen
+                                       "\xE2\x80\x93",   // en dash
+                                       "\xE2\x80\x94",   // em dash
+                                       "\xE2\x88\x92",   // minus sign
+                                       "\xE2\x9E\x95",   // heavy plus
+                                       "\xE2\x9E\x96",   // heavy minus
+                                       "\xE2\x81\xA4"};  // invisible plus
+
+// DMS multiplies a sign and a hemisphere letter, so that "-33.9S" would be
+// 33.9 N; whoever writes both means the letter, or has made a slip. Either
+// way the coordinate is refused. `coordinate` is one coordinate's cleaned
+// text, as it is quoted. A letter counts where DMS would read it, apart
+// from other letters ("nan" has none).
+void RefuseSignWithLetter(const std::string& coordinate) {
+  size_t letter = std::string::npos;
+  for (size_t at = 0; at < coordinate.size() && letter == std::string::npos; ++at) {
+    if (IsHemisphere(coordinate[at]) && (at == 0 || !IsLetter(coordinate[at - 1])) &&
+        (at + 1 == coordinate.size() || !IsLetter(coordinate[at + 1]))) {
+      letter = at;
+    }
+  }
+  if (letter == std::string::npos) return;
+  size_t signs = 0, sign = 0, signSize = 0;
+  for (size_t at = 0; at < coordinate.size(); ++at) {
+    for (const std::string_view s : kSigns) {
+      if (coordinate.compare(at, s.size(), s) == 0) ++signs, sign = at, signSize = s.size();
+    }
+  }
+  if (signs == 0) return;
+  std::string message = Quoted(coordinate) + " has both a sign and a hemisphere letter";
+  // Each of the two alone, where the sign leads the number: "-33.9S", "S -33 54".
+  const std::string unlettered = Clean(std::string(coordinate).erase(letter, 1));
+  if (signs == 1 && unlettered.compare(0, signSize, coordinate, sign, signSize) == 0) {
+    message += ": write " + Clean(std::string(coordinate).erase(sign, signSize)) + " or " + unlettered;
+  }
+  throw EInputError(message);
+}
+
+std::string JoinedByBlanks(const std::vector<std::string>& tokens) {
+  std::string joined;
+  for (const std::string& token : tokens) joined += (joined.empty() ? "" : " ") + token;
+  return joined;
+}
+
 void CheckLongitude(long double lon) {
   if (!(std::fabs(lon) <= 180)) {
     char buf[64];
@@ -123,18 +281,6 @@ bool LooksLikeZone(const std::string& token) {
   return true;
 }
 
-// GeographicLib takes a zone's hemisphere, not its band: a band letter
-// becomes the hemisphere it lies in. S stays south, as GeographicLib reads
-// it, though it is also a northern band.
-std::string ZoneWithHemisphere(std::string zone) {
-  if (zone.size() >= 2 && IsDigit(zone[zone.size() - 2])) {
-    const char band = static_cast<char>(zone.back() & ~0x20);  // upper case
-    if (std::string_view("CDEFGHJKLM").find(band) != std::string_view::npos) zone.back() = 's';
-    if (std::string_view("PQRTUVWX").find(band) != std::string_view::npos) zone.back() = 'n';
-  }
-  return zone;
-}
-
 tPosition FromGeoCoords(const std::string& text) {
   try {
     const GeographicLib::GeoCoords coords(text);
@@ -144,11 +290,104 @@ tPosition FromGeoCoords(const std::string& text) {
   }
 }
 
-tPosition FromLatLon(const std::string& a, const std::string& b) {
+// A position as the messages show it, in a form that ParsePosition reads:
+// "36.14186N 15.00000E".
+std::string PositionText(const tPosition& p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f%c %.5f%c", std::fabs(static_cast<double>(p.Lat)),
+                p.Lat < 0 ? 'S' : 'N', std::fabs(static_cast<double>(p.Lon)), p.Lon < 0 ? 'W' : 'E');
+  return buf;
+}
+
+// An MGRS reference: only with digits, since the letters alone name a
+// square of 100 km, and words such as "bad" read as one.
+tPosition FromMgrs(const std::string& text, const std::string& joined) {
+  if (IsLetter(joined.back())) {
+    throw EInputError(Quoted(text) +
+                      " is no position: as MGRS it names a square of 100 km, and a tip needs the digits that "
+                      "follow, e.g. 34HBH5958345888");
+  }
+  return FromGeoCoords(joined);
+}
+
+// UTM's latitude bands, C to X without I and O: 8 degrees each from 80 S,
+// X 12 degrees, to 84 N.
+constexpr std::string_view kBands = "CDEFGHJKLMNPQRSTUVWX";
+
+// The band of a latitude, or 0 outside them.
+char BandOf(long double lat) {
+  if (!(lat >= -80 && lat <= 84)) return 0;
+  return kBands[std::min<size_t>(static_cast<size_t>((lat + 80) / 8), kBands.size() - 1)];
+}
+
+// Whether `lat` lies in `band`. The edges give way by 0.0001 degrees, some
+// 11 m: a receiver takes the band from its own position and then rounds
+// the metres it shows.
+bool InBand(long double lat, char band) {
+  const size_t index = kBands.find(band);
+  const long double south = -80.0L + 8.0L * static_cast<long double>(index);
+  const long double north = band == 'X' ? 84 : south + 8;
+  return lat >= south - 1e-4L && lat <= north + 1e-4L;
+}
+
+// A UTM position whose zone ends in one letter ("33T", "34s"): GPS
+// receivers show the latitude band there, GeographicLib reads a
+// hemisphere, N or S. A band letter is read as a band, and the position
+// has to lie in it. N and S are both: N, the band next to the equator or
+// the northern hemisphere, gives one position either way; S, band 32 to
+// 40 N or the southern hemisphere, gives two, and the text is taken where
+// only one of them fits and refused where both do. `tokens` are the zone,
+// easting and northing, in the order given; `zone` the zone's index.
+tPosition FromUtm(const std::string& text, const std::vector<std::string>& tokens, size_t zone) {
+  const std::string& given = tokens[zone];
+  const char letter = static_cast<char>(given.back() & ~0x20);  // upper case
+  const bool oneLetter = given.size() >= 2 && IsDigit(given[given.size() - 2]);
+  if (!oneLetter || kBands.find(letter) == std::string_view::npos || letter == 'N') {
+    return FromGeoCoords(JoinedByBlanks(tokens));  // a hemisphere, or what GeographicLib says of it
+  }
+  // The position in one hemisphere, or why there is none.
+  const auto read = [&](bool north, std::string& error) -> std::optional<tPosition> {
+    std::vector<std::string> hemisphere = tokens;
+    hemisphere[zone] = given.substr(0, given.size() - 1) + (north ? "n" : "s");
+    try {
+      return FromGeoCoords(JoinedByBlanks(hemisphere));
+    } catch (const EInputError& e) {
+      error = e.what();
+      return std::nullopt;
+    }
+  };
+  std::string bandError, southError;
+  const std::optional<tPosition> band = read(letter > 'N', bandError);
+  const bool bandFits = band && InBand(band->Lat, letter);
+  const std::optional<tPosition> south = letter == 'S' ? read(false, southError) : std::nullopt;
+  if (bandFits && south) {
+    const std::string number = given.substr(0, given.size() - 1);
+    throw EInputError(Quoted(text) + " can be read two ways: in latitude band S, " + PositionText(*band) +
+                      "; in the southern hemisphere, " + PositionText(*south) + ". Write " + number +
+                      "north or " + number + "south, or " + number + BandOf(south->Lat) +
+                      " for the southern one");
+  }
+  if (bandFits) return *band;
+  if (south) return *south;
+  if (letter == 'S') throw EInputError(southError);
+  if (!band) throw EInputError(bandError);
+  const char actual = BandOf(band->Lat);
+  throw EInputError(Quoted(text) + " is at " + PositionText(*band) + ", " +
+                    (actual != 0 ? std::string("in latitude band ") + actual : "outside the latitude bands") +
+                    ", not " + letter);
+}
+
+// A latitude and a longitude, each given as its tokens.
+tPosition FromLatLon(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  RefuseSignWithLetter(JoinedByBlanks(a));
+  RefuseSignWithLetter(JoinedByBlanks(b));
+  const std::string dmsA = JoinComponents(a), dmsB = JoinComponents(b);
+  RefuseTooManyComponents(dmsA, JoinedByBlanks(a));
+  RefuseTooManyComponents(dmsB, JoinedByBlanks(b));
   double lat = 0;
   double lon = 0;
   try {
-    DMS::DecodeLatLon(a, b, lat, lon);
+    DMS::DecodeLatLon(dmsA, dmsB, lat, lon);
   } catch (const GeographicLib::GeographicErr& e) {
     throw EInputError(e.what());
   }
@@ -167,11 +406,13 @@ bool PlainNumber(const std::string& text, double& value) {
 }
 
 long double Coordinate(const std::string& original, bool latitude) {
-  const std::string text = Clean(original);
   const char* name = latitude ? "latitude" : "longitude";
+  CheckSize(original, name);
+  const std::string text = Clean(original);
   if (text.empty()) throw EInputError(std::string("no ") + name + " given");
   long double value = 0;
   if (!WindowCoordinate(text, latitude ? "NS" : "EW", value)) {
+    RefuseSignWithLetter(text);
     const std::string joined =
         JoinComponents(Tokens(text.find('.') == std::string::npos ? DecimalCommas(text) : text));
     double number = 0;
@@ -179,6 +420,7 @@ long double Coordinate(const std::string& original, bool latitude) {
       value = number;
     } else {
       DMS::flag kind = DMS::NONE;
+      RefuseTooManyComponents(joined, text);
       try {
         number = DMS::Decode(joined, kind);
       } catch (const GeographicLib::GeographicErr& e) {
@@ -199,22 +441,13 @@ long double Coordinate(const std::string& original, bool latitude) {
   return value;
 }
 
-}  // namespace
-
-tPosition ParsePosition(const std::string& original) {
-  const std::string text = Clean(original);
+// A position from its cleaned text, in any of the forms, unchecked: the
+// window's forms take up to 99 degrees of latitude and 999 of longitude,
+// and DMS reads "nan" as a number.
+tPosition ReadPosition(const std::string& text) {
   if (text.empty()) throw EInputError("no position given");
   tPosition position;
-  if (WindowPosition(text, position)) {
-    // The window's forms take up to 99 degrees of latitude and 999 of
-    // longitude, and leave the range to the writers' check.
-    try {
-      CheckArrowTip(position);
-    } catch (const ERangeError& e) {
-      throw EInputError(e.what());
-    }
-    return position;
-  }
+  if (WindowPosition(text, position)) return position;
 
   // Two plain numbers apart by blanks and at most one comma or semicolon:
   // the common case of a batch, read without GeographicLib.
@@ -241,8 +474,7 @@ tPosition ParsePosition(const std::string& original) {
     if (group.empty()) throw EInputError(Quoted(text) + " has an empty part");
     groups.push_back(group);
   }
-  if (groups.size() == 2)
-    return FromLatLon(JoinComponents(Tokens(groups[0])), JoinComponents(Tokens(groups[1])));
+  if (groups.size() == 2) return FromLatLon(Tokens(groups[0]), Tokens(groups[1]));
   if (groups.size() > 2) {
     throw EInputError(Quoted(text) + " has " + std::to_string(groups.size()) +
                       " parts: give a latitude and a longitude");
@@ -251,12 +483,9 @@ tPosition ParsePosition(const std::string& original) {
   const std::vector<std::string> tokens = Tokens(groups[0]);
   std::string joined;
   for (const std::string& token : tokens) joined += token;
-  if (LooksLikeMgrs(joined)) return FromGeoCoords(joined);
+  if (LooksLikeMgrs(joined)) return FromMgrs(text, joined);
   if (tokens.size() == 3 && (LooksLikeZone(tokens[0]) || LooksLikeZone(tokens[2]))) {
-    const bool zoneFirst = LooksLikeZone(tokens[0]);
-    const std::string zone = ZoneWithHemisphere(zoneFirst ? tokens[0] : tokens[2]);
-    return FromGeoCoords(zoneFirst ? zone + " " + tokens[1] + " " + tokens[2]
-                                   : tokens[0] + " " + tokens[1] + " " + zone);
+    return FromUtm(text, tokens, LooksLikeZone(tokens[0]) ? 0 : 2);
   }
   if (tokens.size() == 1) {
     throw EInputError(Quoted(text) + " is one number: a position needs a latitude and a longitude");
@@ -276,17 +505,31 @@ tPosition ParsePosition(const std::string& original) {
       if (!leading && TrailingLetter(token)) coordinates.emplace_back();
     }
     if (coordinates.back().empty()) coordinates.pop_back();
-    if (coordinates.size() == 2)
-      return FromLatLon(JoinComponents(coordinates[0]), JoinComponents(coordinates[1]));
+    if (coordinates.size() == 2) return FromLatLon(coordinates[0], coordinates[1]);
   }
   // Else as many parts in each: degrees; degrees and minutes; degrees,
   // minutes and seconds.
   if (tokens.size() % 2 == 0 && tokens.size() <= 6) {
     const auto half = tokens.begin() + static_cast<std::ptrdiff_t>(tokens.size() / 2);
-    return FromLatLon(JoinComponents({tokens.begin(), half}), JoinComponents({half, tokens.end()}));
+    return FromLatLon({tokens.begin(), half}, {half, tokens.end()});
   }
   throw EInputError(Quoted(text) + " has " + std::to_string(tokens.size()) +
                     " parts: give a latitude and a longitude");
+}
+
+}  // namespace
+
+tPosition ParsePosition(const std::string& original) {
+  CheckSize(original, "position");
+  const tPosition position = ReadPosition(Clean(original));
+  // Every reading ends in the check that every arrow's tip passes, so that
+  // a table's rows are refused here, row by row, as one arrow is.
+  try {
+    CheckArrowTip(position);
+  } catch (const ERangeError& e) {
+    throw EInputError(e.what());
+  }
+  return position;
 }
 
 long double ParseLatitude(const std::string& text) { return Coordinate(text, true); }
@@ -294,11 +537,13 @@ long double ParseLatitude(const std::string& text) { return Coordinate(text, tru
 long double ParseLongitude(const std::string& text) { return Coordinate(text, false); }
 
 long double ParseHeading(const std::string& original) {
+  CheckNumberText(original, "heading");
   const std::string text = Clean(original);
   if (text.empty()) throw EInputError("no heading given");
   double value = 0;
   const std::string joined = JoinComponents(Tokens(DecimalCommas(text)));
   if (!PlainNumber(joined, value)) {
+    RefuseTooManyComponents(joined, text);
     try {
       value = DMS::DecodeAngle(joined);
     } catch (const GeographicLib::GeographicErr& e) {
@@ -310,6 +555,7 @@ long double ParseHeading(const std::string& original) {
 }
 
 long double ParseLength(const std::string& original) {
+  CheckNumberText(original, "length");
   const std::string text = DecimalCommas(Clean(original));
   if (text.empty()) throw EInputError("no length given");
   size_t numberEnd = 0;

@@ -1,6 +1,8 @@
 #include "cli/track_tool.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -68,12 +70,17 @@ fs::path PathFromUtf8(const std::string& name) {
 int RunTrackTool(const std::vector<std::string>& args, const tToolStreams& streams) {
   try {
     const tTrackToolOptions options = ParseOptions(args);
-    if (options.help) {
-      std::fputs(kHelp, streams.out);
-      return kExitWritten;
-    }
-    if (options.version) {
-      std::fprintf(streams.out, "%s%s\n", kProgram, GetVersionText().c_str());
+    if (options.help || options.version) {
+      if (options.help) {
+        std::fputs(kHelp, streams.out);
+      } else {
+        std::fprintf(streams.out, "%s%s\n", kProgram, GetVersionText().c_str());
+      }
+      // What was asked for and not written is a failed write, as a file's.
+      if (std::fflush(streams.out) != 0 || std::ferror(streams.out)) {
+        Say(streams, std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kExitNotWritten;
+      }
       return kExitWritten;
     }
     return options.csv ? RunTable(options, streams) : RunOne(options, streams);

@@ -18,7 +18,7 @@ inline constexpr char kProgram[] = "vanemark-track";
 // Exit statuses.
 constexpr int kExitWritten = 0;
 constexpr int kExitBadInput = 1;  // a wrong option, a position, heading or length that is not one, a bad row
-constexpr int kExitNotWritten = 2;  // a file that cannot be written
+constexpr int kExitNotWritten = 2;  // a file that cannot be written, or --help and --version
 
 struct tToolStreams {
   std::FILE* in = stdin;       // the table for --csv -

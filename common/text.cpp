@@ -63,11 +63,18 @@ std::string LowerAscii(std::string text) {
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  if (from.empty()) return text;
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-    text.replace(at, from.size(), to);
+  size_t at = from.empty() ? std::string::npos : text.find(from);
+  if (at == std::string::npos) return text;
+  // Copied piece by piece into a new string: replacing in place would move
+  // the rest of the text at every place.
+  std::string replaced;
+  replaced.reserve(text.size());
+  size_t copied = 0;
+  for (; at != std::string::npos; at = text.find(from, copied)) {
+    replaced.append(text, copied, at - copied).append(to);
+    copied = at + from.size();
   }
-  return text;
+  return replaced.append(text, copied);
 }
 
 }  // namespace vanemark

@@ -24,7 +24,8 @@ std::string LowerAscii(std::string text);
 
 // `text` with every `from` replaced by `to`, left to right; what a
 // replacement puts in is not searched again: ReplaceAll("a.b", ".", "..")
-// is "a..b". An empty `from` changes nothing.
+// is "a..b". An empty `from` changes nothing. Time in proportion to the
+// lengths of `text` and of the result.
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 
 }  // namespace vanemark

@@ -215,6 +215,22 @@ build/cli/vanemark-track "${arrow[@]}" -o "$smoke/linux.kml"
 same_kml() { "$@" "${arrow[@]}" -o "$(wine_gui_windows_path "$smoke/windows.kml")" && cmp "$smoke/linux.kml" "$smoke/windows.kml"; }
 check "vanemark-track.exe (x86-64): the same KML as on Linux" same_kml /usr/lib/wine/wine64 build-win64/cli/vanemark-track.exe
 /usr/lib/wine/wineserver -w
+# The table on standard input, as a Windows shell hands it over, is not
+# written over, whatever letter case the output's name has: the same file
+# by its volume's serial number and its file index. (Through Wine's own
+# cmd: a Unix shell's redirection gives Wine no file index to compare.)
+not_the_table() {
+  local exe table status
+  exe=$(wine_gui_windows_path "$PWD/build-win64/cli/vanemark-track.exe")
+  table=$(wine_gui_windows_path "$smoke/table.json")
+  printf 'position,heading,length\n"-33.9 18.4",45,1000\n' >"$smoke/table.json"
+  cp "$smoke/table.json" "$smoke/before.json"
+  /usr/lib/wine/wine64 cmd /c "$exe --csv - -o ${table^^} < $table"
+  status=$?
+  [ "$status" -eq 1 ] && cmp "$smoke/before.json" "$smoke/table.json"
+}
+check "vanemark-track.exe (x86-64): the table on standard input is not its own output" not_the_table
+/usr/lib/wine/wineserver -w
 if [ "$route" -eq 1 ]; then
   rm -f "$smoke/windows.kml"
   check "vanemark-track.exe (i686): the same KML as on Linux" same_kml win32_route_run "${route32[@]}" \

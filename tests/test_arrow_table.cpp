@@ -48,5 +48,41 @@ TEST_F(TrackTool, TableHeaderProblems) {
   }
 }
 
+// A cell of more than 64 KiB is a bad row, whatever its column, and the
+// reader keeps no more of it: no name or position is that long.
+TEST_F(TrackTool, CellTooLong) {
+  WriteTable("t.csv", "position,heading,length,name,notes\n-33.9 18.4,45,1000," + std::string(70000, 'n') +
+                          ",\n\"" + std::string(2 << 20, ' ') + "\",45,1000,A,\n-33.9 18.4,45,1000,B," +
+                          std::string(65536, 'x') + "\n");
+  const tResult r = Run({"--csv", Path("t.csv"), "-o", Path("a.kml")});
+  EXPECT_EQ(r.status, kExitBadInput);
+  EXPECT_EQ(r.err, "vanemark-track: " + Path("t.csv") +
+                       ":2: column name: 70000 bytes: a cell is at most 65536 bytes long\nvanemark-track: " +
+                       Path("t.csv") +
+                       ":3: column position: 2097152 bytes: a cell is at most 65536 bytes long\n" +
+                       "vanemark-track: " + Path("t.csv") + ": 2 bad rows; nothing is written\n");
+  EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"t.csv"});
+}
+
+// A header and no rows, or only empty lines below it, makes no arrow: it
+// says so, and writes nothing, for one file or a file for each row, from
+// a file or from standard input.
+TEST_F(TrackTool, TableWithoutRows) {
+  for (const char* table : {"position,heading,length\n", "position,heading,length\r\n\n\r\n"}) {
+    WriteTable("t.csv", table);
+    for (const char* output : {"a.geojson", "{n}.plt"}) {
+      SCOPED_TRACE(std::string(table) + " to " + output);
+      const tResult file = Run({"--csv", Path("t.csv"), "-o", Path(output)});
+      EXPECT_EQ(file.status, kExitBadInput);
+      EXPECT_EQ(file.err,
+                "vanemark-track: " + Path("t.csv") + ": no rows below the header; nothing is written\n");
+      const tResult in = Run({"--csv", "-", "-o", Path(output)}, table);
+      EXPECT_EQ(in.status, kExitBadInput);
+      EXPECT_EQ(in.err, "vanemark-track: (standard input): no rows below the header; nothing is written\n");
+      EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"t.csv"});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vanemark

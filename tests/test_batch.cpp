@@ -81,6 +81,54 @@ TEST_F(TrackTool, BadRowsWriteNothing) {
   EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"a.geojson", "rows.csv"}));
 }
 
+// Every row's tip goes through the check of one arrow's tip before anything
+// is written, in every format: a NaN, which GeographicLib's reader lets
+// through, a sign against a hemisphere letter, a UTM band that does not fit,
+// a word read as MGRS.
+TEST_F(TrackTool, RowsAreCheckedAsOneArrowIs) {
+  struct Row {
+    const char* position;
+    const char* message;
+  } rows[] = {
+      {"\"nan, 18\"", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"NaN;18.4", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"18E nan", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"-33.9S 18.4E", "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
+      {"33C 500000 4000000", "\"33C 500000 4000000\" is at 54.14810S 15.00000E, in latitude band F, not C"},
+      {"bad",
+       "\"bad\" is no position: as MGRS it names a square of 100 km, and a tip needs the digits "
+       "that follow, e.g. 34HBH5958345888"},
+  };
+  std::string table = "name,position,heading,length\n";
+  std::string expected;
+  long line = 1;
+  for (const Row& row : rows) {
+    table += "A" + std::to_string(line) + "," + row.position + ",45,1000\n";
+    expected += "vanemark-track: " + Path("rows.csv") + ":" + std::to_string(++line) +
+                ": column position: " + row.message + "\n";
+  }
+  table += "Good,-33.9 18.4,45,1000\n";
+  expected += "vanemark-track: " + Path("rows.csv") + ": " + std::to_string(std::size(rows)) +
+              " bad rows; nothing is written\n";
+  WriteTable("rows.csv", table);
+  for (const char* output : {"{name}.plt", "a.kml", "a.gpx", "a.geojson"}) {
+    SCOPED_TRACE(output);
+    const tResult r = Run({"--csv", Path("rows.csv"), "-o", Path(output)});
+    EXPECT_EQ(r.status, kExitBadInput);
+    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"rows.csv"}));
+  }
+  // A latitude and a longitude apart, the same.
+  WriteTable("apart.csv", "lat,lon,heading,length\n-33.9S,18.4,45,1000\n");
+  const tResult apart = Run({"--csv", Path("apart.csv"), "-o", Path("a.kml")});
+  EXPECT_EQ(apart.status, kExitBadInput);
+  EXPECT_EQ(apart.err,
+            "vanemark-track: " + Path("apart.csv") +
+                ":2: column lat: \"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or "
+                "-33.9\nvanemark-track: " +
+                Path("apart.csv") + ": 1 bad row; nothing is written\n");
+}
+
 TEST_F(TrackTool, TableToTrackFiles) {
   WriteTable("rows.csv", kTable);
   WriteTable(".vanemark-0123456789abcdef.tmp", "left by a killed writer");  // removed, as by any write
@@ -103,6 +151,80 @@ TEST_F(TrackTool, TableToTrackFiles) {
                            Path("A.plt") + "\nvanemark-track: " + Path("twice.csv") +
                            ": 1 bad row; nothing is written\n");
   EXPECT_FALSE(fs::exists(dir_ / "A.plt"));
+}
+
+// A table is never replaced by what is made of it: an output that is the
+// table itself, by its own name, through a symbolic link, or as a row's
+// file, is refused before anything is written, and the table stays.
+TEST_F(TrackTool, OutputThatIsTheTable) {
+  const std::string rows = "name,position,heading,length\nrows,-33.9 18.4,45,1000\n";
+  WriteTable("t.json", rows);  // a table whose name asks for GeoJSON
+  WriteTable("rows.csv", rows);
+  WriteTable("1.csv", rows);
+  const std::string refused = ": write the arrows to another file\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"its own name",
+       {"--csv", Path("t.json"), "-o", Path("t.json")},
+       "vanemark-track: --output " + Path("t.json") + " is the table that --csv reads" + refused},
+      {"another way to the same name",
+       {"--csv", Path("t.json"), "-o", (dir_ / "." / "t.json").string()},
+       "vanemark-track: --output " + (dir_ / "." / "t.json").string() + " is the table that --csv reads" +
+           refused},
+#ifndef _WIN32
+      {"a symbolic link",
+       {"--csv", Path("t.json"), "-o", Path("link.json")},
+       "vanemark-track: --output " + Path("link.json") + " is the table that --csv reads" + refused},
+#endif
+      {"a row's {name}",
+       {"--csv", Path("rows.csv"), "-o", Path("{name}.csv")},
+       "vanemark-track: " + Path("rows.csv") + ":2: column name: the name gives the table being read, " +
+           Path("rows.csv") + "\nvanemark-track: " + Path("rows.csv") + ": 1 bad row; nothing is written\n"},
+      {"a row's {n}",
+       {"--csv", Path("1.csv"), "-o", Path("{n}.csv")},
+       "vanemark-track: " + Path("1.csv") + ":2: the row's file is the table being read, " + Path("1.csv") +
+           "\nvanemark-track: " + Path("1.csv") + ": 1 bad row; nothing is written\n"},
+  };
+#ifndef _WIN32
+  fs::create_symlink("t.json", dir_ / "link.json");
+#endif
+  const std::vector<std::string> entries = FolderEntries(dir_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const tResult r = Run(c.args);
+    EXPECT_EQ(r.status, kExitBadInput);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(FolderEntries(dir_), entries);
+    for (const char* table : {"t.json", "rows.csv", "1.csv"})
+      EXPECT_EQ(ReadFile(dir_ / table), rows) << table;
+  }
+}
+
+// A name too long for the file system is found while the rows are
+// checked, before the files of the rows above it are written.
+TEST_F(TrackTool, NameTooLongForTheFileSystem) {
+  const std::string longName(300, 'a');  // file names are at most 255 bytes
+  WriteTable("rows.csv",
+             "name,position,heading,length\nA,-33.9 18.4,45,1000\n" + longName + ",-33.9 18.4,45,1000\n");
+  const tResult named = Run({"--csv", Path("rows.csv"), "-o", Path("{name}.plt")});
+  EXPECT_EQ(named.status, kExitBadInput);
+  EXPECT_EQ(named.err, "vanemark-track: " + Path("rows.csv") +
+                           ":3: column name: the name gives a file name too long for the file system, " +
+                           Path("") + longName + ".plt\nvanemark-track: " + Path("rows.csv") +
+                           ": 1 bad row; nothing is written\n");
+  const tResult numbered = Run({"--csv", Path("rows.csv"), "-o", Path("") + longName + "{n}.plt"});
+  EXPECT_EQ(numbered.status, kExitBadInput);
+  EXPECT_EQ(numbered.err, "vanemark-track: " + Path("rows.csv") +
+                              ":2: the row's file name is too long for the file system, " + Path("") +
+                              longName + "1.plt\nvanemark-track: " + Path("rows.csv") +
+                              ":3: the row's file name is too long "
+                              "for the file system, " +
+                              Path("") + longName + "2.plt\nvanemark-track: " + Path("rows.csv") +
+                              ": 2 bad rows; nothing is written\n");
+  EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"rows.csv"});
 }
 
 // A track file that cannot be written stops the batch: the files written

@@ -75,14 +75,17 @@ TEST(ParsePosition, EveryForm) {
       {"33\u00B054'S 18\u00B024'E", kCapePoint},
       {"33\u00B054\u2032S 18\u00B024\u2032E", kCapePoint},
       {"33d54.0'S 18d24.0'E", kCapePoint},
+      {"33 54' 00\" S 18 24' 00\" E", kCapePoint},
       {"33\u00A054.0S\u00A018\u00A024.0E", kCapePoint},  // no-break spaces
       // Grid references.
       {"34HBH5958345888", FromMgrs("34HBH5958345888")},
       {"34H BH 59583 45888", FromMgrs("34HBH5958345888")},
       {"34hbh5958345888", FromMgrs("34HBH5958345888")},
-      {"34s 259583 6245888", FromGrid(34, false, 259583, 6245888)},
       {"34H 259583 6245888", FromGrid(34, false, 259583, 6245888)},
-      {"38T 339188 3701405", FromGrid(38, true, 339188, 3701405)},
+      {"33T 500000 4649776", FromGrid(33, true, 500000, 4649776)},
+      {"34s 259583 6245888", FromGrid(34, false, 259583, 6245888)},  // 56 N is not in band S
+      {"33N 500000 4000000", FromGrid(33, true, 500000, 4000000)},   // 36 N is not in band N
+      {"34south 259583 6245888", FromGrid(34, false, 259583, 6245888)},
       {"259583 6245888 34s", FromGrid(34, false, 259583, 6245888)},
       {"n 2000000 2000000", {90, 0}},
   };
@@ -112,7 +115,6 @@ TEST(ParsePosition, PublishedGridReferences) {
       {"38SLC391014", "33.44 43.27", 1e-3},
       {"38SLC3918701405", "38n 339188 3701405", 1e-5},  // 1 m: the square's centre
       {"38SMB4484", "38n 444500 3684500", 1e-9},
-      {"38SMB", "38n 450000 3650000", 1e-9},
   };
   for (const Case& c : cases) {
     const tPosition grid = ParsePosition(c.grid);
@@ -123,8 +125,10 @@ TEST(ParsePosition, PublishedGridReferences) {
 }
 
 TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
+  std::string noBreakSpaces;  // 2 MiB
+  for (int i = 0; i < 1 << 20; ++i) noBreakSpaces += "\u00A0";
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {"", "no position given"},
@@ -137,25 +141,65 @@ TEST(ParsePosition, WrongTextsSayWhatIsWrong) {
       {"1 2 3 4 5", "\"1 2 3 4 5\" has 5 parts: give a latitude and a longitude"},
       {"-33.9,,18.4", "\"-33.9,,18.4\" has an empty part"},
       {"33:60S 18E", "Minutes 60 not in range [0, 60)"},
+      // DMS goes past its three components here, and may crash.
+      {"1'2:3:4:5 18", "\"1'2:3:4:5\" has more parts than degrees, minutes and seconds"},
+      {"S5 '3 43 18 E 18", "\"S5 '3 43 18\" has more parts than degrees, minutes and seconds"},
+      {"1\"2:3 18", "\"1\"2:3\" has more parts than degrees, minutes and seconds"},
+      // A sign would turn the hemisphere letter round.
+      {"-33.9S 18.4E", "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
+      {"S -33 54 E 18 24", "\"S -33 54\" has both a sign and a hemisphere letter: write S 33 54 or -33 54"},
+      {"-33.9S, 18.4E", "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
+      {"33.9S -18.4E", "\"-18.4E\" has both a sign and a hemisphere letter: write 18.4E or -18.4"},
+      {"+33.9S 18.4E", "\"+33.9S\" has both a sign and a hemisphere letter: write 33.9S or +33.9"},
+      {"\u221233.9S 18.4E",
+       "\"\u221233.9S\" has both a sign and a hemisphere letter: write 33.9S or \u221233.9"},
+      {"33.9S-1 18.4E", "\"33.9S-1\" has both a sign and a hemisphere letter"},
+      // Grid references.
       {"34HBH595834588", "Not an even number of digits in 595834588"},
+      {"bad",
+       "\"bad\" is no position: as MGRS it names a square of 100 km, and a tip needs the digits that "
+       "follow, e.g. 34HBH5958345888"},
+      {"ZAH",
+       "\"ZAH\" is no position: as MGRS it names a square of 100 km, and a tip needs the digits that "
+       "follow, e.g. 34HBH5958345888"},
+      {"38SMB",
+       "\"38SMB\" is no position: as MGRS it names a square of 100 km, and a tip needs the digits "
+       "that follow, e.g. 34HBH5958345888"},
       {"35Z 259583 6245888", "Illegal hemisphere z in 35Z, specify north or south"},
+      {"33C 500000 4000000", "\"33C 500000 4000000\" is at 54.14810S 15.00000E, in latitude band F, not C"},
+      {"38T 339188 3701405", "\"38T 339188 3701405\" is at 33.44000N 43.27000E, in latitude band S, not T"},
+      {"33S 500000 4000000",
+       "\"33S 500000 4000000\" can be read two ways: in latitude band S, 36.14472N 15.00000E; in the "
+       "southern hemisphere, 54.14810S 15.00000E. Write 33north or 33south, or 33F for the southern one"},
+      {"500000 4000000 33s",
+       "\"500000 4000000 33s\" can be read two ways: in latitude band S, 36.14472N 15.00000E; in the "
+       "southern hemisphere, 54.14810S 15.00000E. Write 33north or 33south, or 33F for the southern one"},
+      // Every position is checked as an arrow's tip: the window's forms
+      // hold up to 99 and 999 degrees, and DMS reads "nan".
       {"99.00000\u00B0 N 018.40000\u00B0 E", "The arrow's tip latitude must lie between -90 and 90 degrees"},
       {"33\u00B0 54.00000' S 218\u00B0 24.00000' E",
        "The arrow's tip longitude must lie between -180 and 180 degrees"},
+      {"nan, 18", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"NaN;18.4", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      {"18E nan", "The arrow's tip latitude must lie between -90 and 90 degrees"},
+      // No position is that long; the text is not even cleaned.
+      {std::string(1000, ' ') + "x", "1001 bytes: a position is at most 1000 bytes long"},
+      {"1" + noBreakSpaces + "1", "2097154 bytes: a position is at most 1000 bytes long"},
   };
   for (const Case& c : cases) {
+    const std::string shown = c.text.substr(0, 60);
     try {
       ParsePosition(c.text);
-      ADD_FAILURE() << c.text << ": no error";
+      ADD_FAILURE() << shown << ": no error";
     } catch (const EInputError& e) {
-      EXPECT_STREQ(e.what(), c.message) << c.text;
+      EXPECT_STREQ(e.what(), c.message) << shown;
     }
   }
 }
 
 TEST(ParseLatitudeLongitude, OneCoordinate) {
   struct Case {
-    const char* text;
+    std::string text;
     bool latitude;
     double value;
     const char* message;  // or null
@@ -172,6 +216,13 @@ TEST(ParseLatitudeLongitude, OneCoordinate) {
       {"90.5", true, 0, "Latitude 90.5d not in [-90d, 90d]"},
       {"-181", false, 0, "Longitude -181d not in [-180d, 180d]"},
       {" ", true, 0, "no latitude given"},
+      {"-33.9S", true, 0, "\"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9"},
+      {"W -122 30", false, 0,
+       "\"W -122 30\" has both a sign and a hemisphere letter: write W 122 30 or -122 30"},
+      {std::string(1001, '1'), false, 0, "1001 bytes: a longitude is at most 1000 bytes long"},
+      {"1''2:3", true, 0, "\"1''2:3\" has more parts than degrees, minutes and seconds"},
+      {"1\u00B02\u20323\u2033:4", false, 0,
+       "\"1\u00B02\u20323\u2033:4\" has more parts than degrees, minutes and seconds"},
   };
   for (const Case& c : cases) {
     try {
@@ -189,21 +240,25 @@ TEST(ParseHeading, Degrees) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"45", 45},       {"45.5", 45.5},        {"45,5", 45.5},
+  } cases[] = {{"45", 45},       {"45.5", 45.5},        {"45,5", 45.5}, {"45,5000", 45.5},
                {"45\u00B0", 45}, {"45\u00B030'", 45.5}, {"-45", -45}};
   for (const Case& c : cases)
     EXPECT_NEAR(static_cast<double>(ParseHeading(c.text)), c.value, 1e-12) << c.text;
-  try {
-    ParseHeading("4o");
-    ADD_FAILURE() << "no error";
-  } catch (const EInputError& e) {
-    EXPECT_STREQ(e.what(), "\"4o\" is not a number of degrees: Illegal character o in DMS string 4o");
-  }
+  struct Wrong {
+    std::string text;
+    const char* message;
+  } wrong[] = {
+      {"4o", "\"4o\" is not a number of degrees: Illegal character o in DMS string 4o"},
+      {"22,500", "\"22,500\" is ambiguous, a thousands separator or a decimal comma: write 22500 or 22.5"},
+      {"1'2:3:4:5", "\"1'2:3:4:5\" has more parts than degrees, minutes and seconds"},
+      {std::string(1001, '1'), "1001 bytes: a heading is at most 1000 bytes long"},
+  };
+  for (const Wrong& c : wrong) EXPECT_THROW_MSG(ParseHeading(c.text), EInputError, c.message);
 }
 
 TEST(ParseLength, NumberAndUnit) {
   struct Case {
-    const char* text;
+    std::string text;
     double metres;
     const char* message;  // or null
   } cases[] = {
@@ -219,7 +274,17 @@ TEST(ParseLength, NumberAndUnit) {
       {"km", 0, "\"km\" is not a length: it has no number"},
       {"0", 0, "\"0\" is too short: a length must be more than 0"},
       {"-5m", 0, "\"-5m\" is too short: a length must be more than 0"},
+      {std::string(1001, '1'), 0, "1001 bytes: a length is at most 1000 bytes long"},
       {"1001km", 0, "\"1001km\" is too long: at most 1000 km"},
+      // A comma before exactly three digits: thousands, or decimals?
+      {"1,000", 0, "\"1,000\" is ambiguous, a thousands separator or a decimal comma: write 1000 or 1.0"},
+      {"2,500 km", 0,
+       "\"2,500 km\" is ambiguous, a thousands separator or a decimal comma: write 2500 or 2.5"},
+      {"-1,250", 0,
+       "\"-1,250\" is ambiguous, a thousands separator or a decimal comma: write -1250 or -1.25"},
+      {"1,000,000", 0, "\"1,000,000\" is ambiguous, a thousands separator or a decimal comma: write 1000000"},
+      {"1,0000", 1, nullptr},
+      {"1,00 km", 1000, nullptr},
   };
   for (const Case& c : cases) {
     try {
@@ -277,6 +342,30 @@ TEST(TCsvReader, RecordsAsSpreadsheetsWriteThem) {
   std::vector<std::string> fields;
   reader.Next(fields);
   EXPECT_THROW(reader.Next(fields), EInputError);
+  std::fclose(file);
+}
+
+// A cell longer than kLongestCell is kept only to that length, and the
+// reader says which cell it was and how long; the lines count on.
+TEST(TCsvReader, CellsLongerThanTheLimit) {
+  const std::string longest(kLongestCell, 'x');
+  std::FILE* file = FileOf("a,b\n" + longest + "," + longest + "y\n\"" + longest + "\n\"\"z\",c\nd,e\n");
+  TCsvReader reader(file);
+  std::vector<std::string> fields;
+  ASSERT_TRUE(reader.Next(fields));
+  EXPECT_EQ(reader.LongCell(), -1);
+  ASSERT_TRUE(reader.Next(fields));
+  EXPECT_EQ(fields, (std::vector<std::string>{longest, longest}));
+  EXPECT_EQ(reader.LongCell(), 1);
+  EXPECT_EQ(reader.LongCellBytes(), kLongestCell + 1);
+  ASSERT_TRUE(reader.Next(fields));
+  EXPECT_EQ(fields, (std::vector<std::string>{longest, "c"}));
+  EXPECT_EQ(reader.LongCell(), 0);
+  EXPECT_EQ(reader.LongCellBytes(), kLongestCell + 3);  // the line break and the quote within
+  ASSERT_TRUE(reader.Next(fields));
+  EXPECT_EQ(fields, (std::vector<std::string>{"d", "e"}));
+  EXPECT_EQ(reader.Line(), 5);
+  EXPECT_EQ(reader.LongCell(), -1);
   std::fclose(file);
 }
 

@@ -77,6 +77,13 @@ contains "bad row message" 'bad.csv:3: column length: unit "yd" is not one of m,
 [ ! -e bad.kml ] || fail "a table with a bad row wrote bad.kml"
 [ -z "$(find . -mindepth 1 -maxdepth 1 -name '*.tmp')" ] || fail "temporary files left: $(ls -A)"
 
+# The table on standard input is not replaced by the arrows made of it.
+cp rows.csv same.json
+# shellcheck disable=SC2094 # reading and writing the same file is what is tested
+"$tool" --csv - -o same.json <same.json 2>/dev/null
+expect "output that is the table exit status" 1 $?
+cmp -s rows.csv same.json || fail "the table on standard input was replaced by its output"
+
 # A file that cannot be written: status 2.
 "$tool" --at "-33.9 18.4" --heading 45 --length 1000 -o no/such/folder/a.gpx 2>/dev/null
 expect "unwritable exit status" 2 $?
@@ -85,6 +92,9 @@ expect "unwritable exit status" 2 $?
 "$tool" --help | grep -q '^Usage: vanemark-track' || fail "--help shows no usage"
 "$tool" --colour red 2>/dev/null
 expect "wrong option exit status" 1 $?
+# A --help that cannot be written is a failed write.
+"$tool" --help >/dev/full 2>/dev/null
+expect "--help to a full disk exit status" 2 $?
 
 if [ "$failures" -eq 0 ]; then echo "vanemark-track end to end: all passed"; fi
 [ "$failures" -eq 0 ]

@@ -43,6 +43,24 @@ TEST_F(TrackTool, ExitStatusAndMessages) {
        {"--at", "33.9X 18.4", "--heading", "1", "--length", "1", "-o", out},
        1,
        "vanemark-track: --at: Illegal character X in DMS string 33.9X\n"},
+      {"a NaN tip, as the table's rows",
+       {"--at", "nan, 18", "--heading", "1", "--length", "1", "-o", out},
+       1,
+       "vanemark-track: --at: The arrow's tip latitude must lie between -90 and 90 degrees\n"},
+      {"a sign against a hemisphere letter",
+       {"--lat", "-33.9S", "--lon", "18.4", "--heading", "1", "--length", "1", "-o", out},
+       1,
+       "vanemark-track: --lat: \"-33.9S\" has both a sign and a hemisphere letter: write 33.9S or -33.9\n"},
+      {"a pattern where one file is written, for a table",
+       {"--csv", Path("rows.csv"), "-o", Path("{name}.kml")},
+       1,
+       "vanemark-track: a KML file holds all the table's arrows: give its name without {n} or {name}\nTry "
+       "'vanemark-track --help' for more information.\n"},
+      {"a pattern where one file is written, for one arrow",
+       {"--at", "1 1", "--heading", "1", "--length", "1", "-o", Path("arrow-{n}.plt")},
+       1,
+       "vanemark-track: one arrow goes into one file: give its name without {n} or {name}\nTry "
+       "'vanemark-track --help' for more information.\n"},
       {"bad length",
        {"--at", "1 1", "--heading", "1", "--length", "2 yd", "-o", out},
        1,
@@ -69,6 +87,28 @@ TEST_F(TrackTool, ExitStatusAndMessages) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 }
+
+#ifndef _WIN32
+// --help and --version that cannot be written are a failed write, as for
+// a file: exit status 2, and the system's reason.
+TEST_F(TrackTool, StandardOutputThatCannotBeWritten) {
+  for (const char* option : {"--help", "--version"}) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    const int status = RunTrackTool({option}, {.in = stdin, .out = full, .err = err});
+    std::fclose(full);
+    std::rewind(err);
+    char text[256] = {};
+    const size_t size = std::fread(text, 1, sizeof text - 1, err);
+    std::fclose(err);
+    EXPECT_EQ(status, kExitNotWritten) << option;
+    EXPECT_EQ(std::string(text, size),
+              "vanemark-track: cannot write to standard output: No space left on device\n")
+        << option;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace vanemark
