@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the coordinate readers and writers, the settings record reader,
-# the track file writer and the map click callback with clang's libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# the track file writer, the map click callback, the command line's
+# position, heading and length readers, its CSV table reader, and the KML,
+# GPX and GeoJSON writers with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 #   ./fuzz.sh           ten million inputs for each target
 #   ./fuzz.sh --smoke   twenty seconds for each target (CI)
 # A crash leaves its input in build-fuzz/artifacts/ and fails the run.
@@ -21,7 +23,7 @@ build-fuzz/fuzz/make_seeds "$seeds"
 mkdir -p build-fuzz/artifacts
 
 status=0
-for target in parse settings trackline coordtext click; do
+for target in parse settings trackline coordtext click position table documents; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   log=build-fuzz/$target.log
