@@ -291,7 +291,7 @@ tPosition FromGeoCoords(const std::string& text) {
 }
 
 // A position as the messages show it, in a form that ParsePosition reads:
-// "36.14186N 15.00000E".
+// "36.14472N 15.00000E".
 std::string PositionText(const tPosition& p) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.5f%c %.5f%c", std::fabs(static_cast<double>(p.Lat)),
@@ -362,10 +362,11 @@ tPosition FromUtm(const std::string& text, const std::vector<std::string>& token
   const std::optional<tPosition> south = letter == 'S' ? read(false, southError) : std::nullopt;
   if (bandFits && south) {
     const std::string number = given.substr(0, given.size() - 1);
+    const char southBand = BandOf(south->Lat);
     throw EInputError(Quoted(text) + " can be read two ways: in latitude band S, " + PositionText(*band) +
                       "; in the southern hemisphere, " + PositionText(*south) + ". Write " + number +
-                      "north or " + number + "south, or " + number + BandOf(south->Lat) +
-                      " for the southern one");
+                      "north or " + number + "south" +
+                      (southBand != 0 ? ", or " + number + southBand + " for the southern one" : ""));
   }
   if (bandFits) return *band;
   if (south) return *south;
