@@ -92,6 +92,11 @@ TEST_F(Spooling, AnInputThatCannotBeReadIsReported) {
 #ifndef _WIN32
 // With no file descriptor left for the temporary file.
 TEST_F(Spooling, ATemporaryFileThatCannotBeMadeIsReported) {
+#ifdef __SANITIZE_ADDRESS__
+  // With no descriptor left, the sanitizers' runtime cannot read the
+  // process's own maps either, and takes the exception's type for a bad one.
+  GTEST_SKIP() << "the sanitizers' runtime needs a free descriptor of its own";
+#endif
   const ChildResult result = RunInChild([] {
     const int lowest = ::dup(0);
     if (lowest < 0) return std::string("no descriptor to find the lowest free one");
