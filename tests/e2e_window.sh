@@ -26,6 +26,7 @@ fail() {
   echo "FAIL: $*"
   [ -n "${E2E_FAIL_SCREENSHOT:-}" ] && import -window root "$E2E_FAIL_SCREENSHOT" 2>/dev/null
   [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" | tail -n 40
+  xvfb_report
   exit 1
 }
 

@@ -36,6 +36,7 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 wine_gui_fail() {
   echo "FAIL: $*" >&2
   if [ -s "$WINE_GUI_LOG" ]; then sed 's/^/  program: /' "$WINE_GUI_LOG" | tail -n 20 >&2; fi
+  xvfb_report >&2
   return 1
 }
 
