@@ -9,6 +9,8 @@
 #include "arrow/kml.h"
 #include "common/fileio.h"
 #include "common/text.h"
+#include "geo/antimeridian.h"
+#include "geo/lonlat_polygons.h"
 
 namespace vanemark {
 
@@ -16,6 +18,7 @@ namespace {
 
 using ld = long double;
 namespace chrono = std::chrono;
+using Ring = std::vector<tPosition>;
 
 }  // namespace
 
@@ -50,6 +53,14 @@ std::vector<tPosition> ArrowRing(const std::array<tPosition, 8>& outline) {
   return {outline[0], outline[6], outline[5], outline[4], outline[3], outline[2], outline[1], outline[0]};
 }
 
+std::vector<Ring> ArrowPolygons(const Ring& ring) {
+  std::vector<Ring> polygons = LonLatPolygons(ring, kPositionDecimals);
+  if (polygons.empty()) {
+    throw ERangeError("The arrow is too small to be written: at 7 decimals (about 1 cm) it has no area");
+  }
+  return polygons;
+}
+
 TArrowDocument::TArrowDocument(tTrackFormat format, const tArrowStyle& style,
                                chrono::system_clock::time_point created)
     : format_(format), style_(style), created_(created) {
@@ -80,18 +91,19 @@ void TArrowDocument::Add(const tArrowFeature& arrow, std::string& out) {
   if (!std::isfinite(arrow.Heading) || !std::isfinite(arrow.Length)) {
     throw std::invalid_argument("The arrow's heading and length must be numbers");
   }
-  const std::vector<tPosition> ring =
-      ArrowRing(ArrowOutlineDecimal(arrow.Tip, arrow.Heading, arrow.Length, arrow.Ellipsoid));
+  const Ring ring = ArrowRing(ArrowOutlineDecimal(arrow.Tip, arrow.Heading, arrow.Length, arrow.Ellipsoid));
+  // Every format refuses what KML and GeoJSON could not draw.
+  const std::vector<Ring> polygons = ArrowPolygons(ring);
   const std::string name = AnyTextToUtf8(arrow.Name);
   switch (format_) {
     case tTrackFormat::Kml:
-      KmlAdd(out, arrow, name, ring);
+      KmlAdd(out, arrow, name, polygons);
       break;
     case tTrackFormat::Gpx:
-      GpxAdd(out, arrow, name, style_, ring);
+      GpxAdd(out, arrow, name, style_, SplitLineAtAntimeridian(ring));
       break;
     case tTrackFormat::GeoJson:
-      GeoJsonAdd(out, arrow, name, style_, ring, first_);
+      GeoJsonAdd(out, arrow, name, style_, polygons, first_);
       break;
     case tTrackFormat::Ozi:
       break;

@@ -3,15 +3,20 @@
 // four by a file's name.
 //
 // All three take the outline of ArrowOutline (or of ArrowOutlineDecimal for
-// headings and lengths with decimals) and write it as one ring that runs
+// headings and lengths with decimals) as one ring that runs
 // counter-clockwise with north up and is closed exactly: the tip, then
-// points 7, 6, 5, 4, 3 and 2 of the outline, then the tip again. (The
-// outline itself runs clockwise, and its computed point 8 misses the tip by
-// centimetres; the tip itself closes the ring instead.) Positions are
-// written with at most 7 decimals (about 1 cm), longitudes reduced to
-// -180..180, the full stop as decimal separator whatever the locale. Texts
-// are UTF-8, escaped for XML or JSON; control characters that XML cannot
-// hold become U+FFFD there.
+// points 7, 6, 5, 4, 3 and 2 of the outline, then the tip again (ArrowRing;
+// the outline itself runs clockwise, and its computed point 8 misses the tip
+// by centimetres; the tip itself closes the ring instead). KML and GeoJSON
+// write it as that one polygon wherever its straight edges in longitude and
+// latitude draw it as it is; across the 180th meridian, round a pole, or
+// where those edges cross (near a pole), as the several polygons of
+// ArrowPolygons. GPX writes the ring as a line, in one segment, or in one
+// for each stretch between its crossings of the 180th meridian. Positions are
+// written with at most 7 decimals (about 1 cm), longitudes within -180..180,
+// the full stop as decimal separator whatever the locale. Texts are UTF-8,
+// escaped for XML or JSON; control characters that XML cannot hold become
+// U+FFFD there.
 //
 // Each format's fields stand in its own writer's header: arrow/kml.h,
 // arrow/gpx.h and arrow/geojson.h.
@@ -71,6 +76,15 @@ struct tArrowStyle {
 // computed (longitudes not reduced). Counter-clockwise with north up.
 std::vector<tPosition> ArrowRing(const std::array<tPosition, 8>& outline);
 
+// The polygons that KML and GeoJSON write for `ring` (as ArrowRing gives
+// it): LonLatPolygons (geo/lonlat_polygons.h) on the grid of the 7 decimals
+// written, valid as they are written. A piece that has no area at 7
+// decimals (a sliver beside the 180th meridian, a fold under a centimetre)
+// is left out. Throws ERangeError when nothing is left, as for an arrow of a
+// few centimetres: "The arrow is too small to be written: at 7 decimals
+// (about 1 cm) it has no area".
+std::vector<std::vector<tPosition>> ArrowPolygons(const std::vector<tPosition>& ring);
+
 // A KML, GPX or GeoJSON file of any number of arrows, made piece by piece
 // so that a long batch never has to be held whole: Begin once, Add for
 // every arrow, End once, each appending its text to `out`.
@@ -83,8 +97,9 @@ class TArrowDocument {
 
   void Begin(std::string& out) const;
   // Appends nothing, and throws ERangeError for a tip that CheckArrowTip
-  // refuses, std::invalid_argument for a heading or length that is not a
-  // finite number ("The arrow's heading and length must be numbers").
+  // refuses or an arrow too small for ArrowPolygons (in every format),
+  // std::invalid_argument for a heading or length that is not a finite
+  // number ("The arrow's heading and length must be numbers").
   void Add(const tArrowFeature& arrow, std::string& out);
   void End(std::string& out) const;
 
@@ -104,9 +119,10 @@ std::string ArrowDocumentText(tTrackFormat format, const tArrowStyle& style, con
 // with the heading and length as given, the description (Windows-1252) as
 // the name, the colour, and a fill when the fill style is 0 (OziExplorer's
 // solid fill; its other styles have no counterpart and draw the outline
-// only). Whole or not at all, as WriteFileAtomically. Throws CheckArrowTip's
-// ERangeError for a tip out of range (nothing written) and EInOutError when
-// the file system fails.
+// only). Whole or not at all, as WriteFileAtomically. Throws ERangeError
+// for a tip out of range (CheckArrowTip) or, in the three formats, an arrow
+// too small (ArrowPolygons), nothing written, and EInOutError when the file
+// system fails.
 void WriteArrowFile(const tArrowTrack& arrow, tTrackFormat format, const std::filesystem::path& path);
 
 // The name an arrow has when it is given none, in UTF-8: "Arrow pointing "

@@ -1,7 +1,6 @@
 #include "arrow/geojson.h"
 
 #include "arrow/fields.h"
-#include "geo/antimeridian.h"
 
 namespace vanemark {
 
@@ -31,7 +30,7 @@ void AppendJsonRing(std::string& out, const std::vector<tPosition>& ring) {
 void GeoJsonBegin(std::string& out) { out += "{\"type\":\"FeatureCollection\",\"features\":[\n"; }
 
 void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
-                const tArrowStyle& style, const std::vector<tPosition>& ring, bool first) {
+                const tArrowStyle& style, const std::vector<std::vector<tPosition>>& polygons, bool first) {
   out += first ? "" : ",\n";
   out += "{\"type\":\"Feature\",\"properties\":{\"name\":";
   AppendJsonString(out, name);
@@ -51,7 +50,6 @@ void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string&
   out += ",\"stroke\":\"" + colour + "\",\"stroke-width\":1,\"fill\":\"" + colour + "\",\"fill-opacity\":";
   out += style.Filled ? "1" : "0";
   out += "},\"geometry\":";
-  const std::vector<std::vector<tPosition>> polygons = SplitAtAntimeridian(ring);
   if (polygons.size() == 1) {
     out += "{\"type\":\"Polygon\",\"coordinates\":[";
     AppendJsonRing(out, polygons[0]);

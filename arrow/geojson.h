@@ -13,11 +13,14 @@
 //     "stroke":"#ff0000","stroke-width":1,"fill":"#ff0000","fill-opacity":1},
 //    "geometry":{"type":"Polygon","coordinates":[[[18.4,-33.9],...,[18.4,-33.9]]]}}
 //   ]}
-//   One feature a line. An arrow that crosses the 180th meridian is split
-//   there into a "MultiPolygon" of two or more polygons (RFC 7946, 3.1.9),
-//   each ring closed and counter-clockwise (SplitAtAntimeridian). The style
-//   keys are those of the simplestyle convention; "fill-opacity" is 0 for an
-//   arrow not filled.
+//   One feature a line. An arrow that ArrowPolygons (arrow/formats.h) draws
+//   as several polygons is a "MultiPolygon" of them: split at the 180th
+//   meridian (RFC 7946, 3.1.9), round a pole closed along latitude 90 or
+//   -90, and near a pole, where straight edges in longitude and latitude
+//   would cross, split where they cross. Every ring is closed,
+//   counter-clockwise and valid as OGC simple features take it, longitudes
+//   within -180..180. The style keys are those of the simplestyle
+//   convention; "fill-opacity" is 0 for an arrow not filled.
 #pragma once
 
 #include <string>
@@ -31,11 +34,11 @@ namespace vanemark {
 void GeoJsonBegin(std::string& out);
 
 // One feature: `arrow`'s fields, `name` (UTF-8) as its name, `style`'s
-// colour and fill, `ring` (as ArrowRing gives it) as its polygon, or its
-// pieces either side of the 180th meridian as a multipolygon. `first` for
-// the collection's first feature; every other one starts with a comma.
+// colour and fill, `polygons` (as ArrowPolygons gives them, one or more) as
+// its polygon or multipolygon. `first` for the collection's first feature;
+// every other one starts with a comma.
 void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
-                const tArrowStyle& style, const std::vector<tPosition>& ring, bool first);
+                const tArrowStyle& style, const std::vector<std::vector<tPosition>>& polygons, bool first);
 
 // Closes the feature collection.
 void GeoJsonEnd(std::string& out);

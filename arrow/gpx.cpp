@@ -68,7 +68,7 @@ void GpxBegin(std::string& out, chrono::system_clock::time_point created) {
 }
 
 void GpxAdd(std::string& out, const tArrowFeature& arrow, const std::string& name, const tArrowStyle& style,
-            const std::vector<tPosition>& ring) {
+            const std::vector<std::vector<tPosition>>& segments) {
   out += "  <trk>\n    <name>";
   AppendXml(out, name);
   out += "</name>\n    <desc>";
@@ -85,15 +85,19 @@ void GpxAdd(std::string& out, const tArrowFeature& arrow, const std::string& nam
     out += p.key;
     out += '>';
   }
-  out += "</vanemark:arrow>\n    </extensions>\n    <trkseg>\n";
-  for (const tPosition& p : ring) {
-    out += "      <trkpt lat=\"";
-    AppendDecimal(out, p.Lat, kPositionDecimals);
-    out += "\" lon=\"";
-    AppendDecimal(out, Longitude180(p.Lon), kPositionDecimals);
-    out += "\"/>\n";
+  out += "</vanemark:arrow>\n    </extensions>\n";
+  for (const std::vector<tPosition>& segment : segments) {
+    out += "    <trkseg>\n";
+    for (const tPosition& p : segment) {
+      out += "      <trkpt lat=\"";
+      AppendDecimal(out, p.Lat, kPositionDecimals);
+      out += "\" lon=\"";
+      AppendDecimal(out, Longitude180(p.Lon), kPositionDecimals);
+      out += "\"/>\n";
+    }
+    out += "    </trkseg>\n";
   }
-  out += "    </trkseg>\n  </trk>\n";
+  out += "  </trk>\n";
 }
 
 void GpxEnd(std::string& out) { out += "</gpx>\n"; }

@@ -20,11 +20,17 @@
 //       <trkseg><trkpt lat="-33.9" lon="18.4"/> ... <trkpt lat="-33.9" lon="18.4"/></trkseg>
 //     </trk>
 //   </gpx>
-//   GPX has no polygons: one closed segment (its first point repeated at the
-//   end). The colour goes into Garmin's track extension, the one GPX readers
-//   take a track's colour from (Garmin's devices and BaseCamp, and gpsbabel,
-//   which carries it into the KML it writes); it names one of sixteen
-//   colours, the nearest to the arrow's. GPX has no fill.
+//   GPX has no polygons: the ring is one closed segment (its first point
+//   repeated at the end). An arrow across the 180th meridian (one round a
+//   pole among them) has a segment for each stretch between its crossings
+//   (SplitLineAtAntimeridian, geo/antimeridian.h): each ends on the
+//   meridian where the next one starts, at 180 on one side and -180 on the
+//   other, so that no reader draws a line round the world; together they
+//   close where the first began. The colour goes into Garmin's track
+//   extension, the one GPX readers take a track's colour from (Garmin's
+//   devices and BaseCamp, and gpsbabel, which carries it into the KML it
+//   writes); it names one of sixteen colours, the nearest to the arrow's.
+//   GPX has no fill.
 #pragma once
 
 #include <chrono>
@@ -40,10 +46,10 @@ namespace vanemark {
 void GpxBegin(std::string& out, std::chrono::system_clock::time_point created);
 
 // One track: `arrow`'s fields, `name` (UTF-8) as its name, `style`'s colour,
-// `ring` (as ArrowRing gives it) as its one segment, longitudes reduced to
-// -180..180.
+// `segments` (as SplitLineAtAntimeridian gives them for the arrow's ring)
+// each as a segment, longitudes reduced to -180..180.
 void GpxAdd(std::string& out, const tArrowFeature& arrow, const std::string& name, const tArrowStyle& style,
-            const std::vector<tPosition>& ring);
+            const std::vector<std::vector<tPosition>>& segments);
 
 // Closes the root.
 void GpxEnd(std::string& out);

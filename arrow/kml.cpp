@@ -12,6 +12,18 @@ std::string KmlColour(int32_t colour) {
   return HexColour("ff", c.b, c.g, c.r);
 }
 
+// One <Polygon> and its line end.
+void AppendKmlPolygon(std::string& out, const std::vector<tPosition>& ring) {
+  out += "<Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing><coordinates>";
+  for (size_t i = 0; i < ring.size(); ++i) {
+    if (i > 0) out += ' ';
+    AppendDecimal(out, ring[i].Lon, kPositionDecimals);
+    out += ',';
+    AppendDecimal(out, ring[i].Lat, kPositionDecimals);
+  }
+  out += "</coordinates></LinearRing></outerBoundaryIs></Polygon>\n";
+}
+
 }  // namespace
 
 void KmlBegin(std::string& out, const tArrowStyle& style) {
@@ -34,7 +46,7 @@ void KmlBegin(std::string& out, const tArrowStyle& style) {
 }
 
 void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
-            const std::vector<tPosition>& ring) {
+            const std::vector<std::vector<tPosition>>& polygons) {
   out += "  <Placemark>\n    <name>";
   AppendXml(out, name);
   out += "</name>\n    <description>";
@@ -47,16 +59,19 @@ void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& nam
     AppendXml(out, p.value);
     out += "</value></Data>\n";
   }
-  out +=
-      "    </ExtendedData>\n"
-      "    <Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing><coordinates>";
-  for (size_t i = 0; i < ring.size(); ++i) {
-    if (i > 0) out += ' ';
-    AppendDecimal(out, Longitude180(ring[i].Lon), kPositionDecimals);
-    out += ',';
-    AppendDecimal(out, ring[i].Lat, kPositionDecimals);
+  out += "    </ExtendedData>\n";
+  if (polygons.size() == 1) {
+    out += "    ";
+    AppendKmlPolygon(out, polygons[0]);
+  } else {
+    out += "    <MultiGeometry>\n";
+    for (const std::vector<tPosition>& ring : polygons) {
+      out += "      ";
+      AppendKmlPolygon(out, ring);
+    }
+    out += "    </MultiGeometry>\n";
   }
-  out += "</coordinates></LinearRing></outerBoundaryIs></Polygon>\n  </Placemark>\n";
+  out += "  </Placemark>\n";
 }
 
 void KmlEnd(std::string& out) { out += "</Document>\n</kml>\n"; }

@@ -25,6 +25,16 @@
 //   </Document></kml>
 //   Colours are KML's aabbggrr: the Windows RGB number's bytes in the same
 //   order, fully opaque. <fill> is 1 for a filled arrow, else 0.
+//   An arrow that ArrowPolygons (arrow/formats.h) draws as several polygons
+//   (across the 180th meridian, round a pole, near one) has a
+//   <MultiGeometry> of them in place of the one <Polygon>, each filled and
+//   outlined by the placemark's style, each ring closed and
+//   counter-clockwise, longitudes within -180..180 (a cut at the meridian is
+//   at 180 on its west side and -180 on its east side):
+//       <MultiGeometry>
+//         <Polygon>...</Polygon>
+//         <Polygon>...</Polygon>
+//       </MultiGeometry>
 #pragma once
 
 #include <string>
@@ -37,10 +47,11 @@ namespace vanemark {
 // The XML declaration, the document and its one style.
 void KmlBegin(std::string& out, const tArrowStyle& style);
 
-// One placemark: `arrow`'s fields, `name` (UTF-8) as its name, `ring` (as
-// ArrowRing gives it) as its polygon, longitudes reduced to -180..180.
+// One placemark: `arrow`'s fields, `name` (UTF-8) as its name, `polygons`
+// (as ArrowPolygons gives them, one or more) as its polygon or its
+// multigeometry.
 void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
-            const std::vector<tPosition>& ring);
+            const std::vector<std::vector<tPosition>>& polygons);
 
 // Closes the document.
 void KmlEnd(std::string& out);

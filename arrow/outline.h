@@ -53,8 +53,10 @@ struct tArrowLeg {
 // Never throws.
 std::array<tArrowLeg, 7> ArrowLegs(long double heading, long double length);
 
-// A tip that is no position on the globe. what() is the message for the
-// error box (see CheckArrowTip).
+// An arrow that cannot be drawn: a tip that is no position on the globe
+// (see CheckArrowTip), or, in KML, GPX and GeoJSON, an arrow too small for
+// the positions written (ArrowPolygons in arrow/formats.h). what() is the
+// message for the error box.
 class ERangeError : public std::runtime_error {
  public:
   explicit ERangeError(const std::string& message);

@@ -23,7 +23,7 @@ One arrow:
                            points the other way
       --length=LENGTH    from tip to tail, with a unit: m, km, nm, mi or ft
                            (metres when none), e.g. 2nm, "1.5 km" or 800;
-                           at most 1000 km
+                           from 1 m to 1000 km
       --name=TEXT        the arrow's name (by default "Arrow pointing 45°")
   -o, --output=FILE      the file to write, replaced when it is there; its
                            extension picks the format: .kml, .gpx, .geojson or

@@ -579,6 +579,13 @@ long double ParseLength(const std::string& original) {
     if (unit != u.name) continue;
     const long double metres = number * u.metres;
     if (!(metres > 0)) throw EInputError(Quoted(original) + " is too short: a length must be more than 0");
+    // Positions are written to 7 decimals, about 1 cm of latitude. The
+    // arrow's shortest legs are an eighth of its length: at 1 m, 12.5 cm or
+    // some eleven steps of the last decimal, so every corner is written
+    // where it is and the arrow keeps its shape; much below, corners merge
+    // and at a few centimetres nothing of any area is left. 1 m is also the
+    // window's smallest length.
+    if (metres < 1) throw EInputError(Quoted(original) + " is too short: at least 1 m");
     if (metres > 1000000) throw EInputError(Quoted(original) + " is too long: at most 1000 km");
     return metres;
   }

@@ -104,12 +104,14 @@ long double ParseHeading(const std::string& text);
 // Metres, from a number and a unit: m, km, nm (nautical miles, 1852 m), mi
 // (statute miles, 1609.344 m) or ft (0.3048 m), letter case ignored, blanks
 // allowed between; metres when there is none. "2nm" is 3704, "1,5 km"
-// 1500, "800" 800. More than 0 and at most 1000 km: longer arrows no longer
-// close, their corners being each taken from the start of its own leg.
-// Throws EInputError:
+// 1500, "800" 800. At least 1 m, as the positions written (7 decimals,
+// about 1 cm) show no smaller arrow as it is; at most 1000 km: longer
+// arrows no longer close, their corners being each taken from the start of
+// its own leg. Throws EInputError:
 //   "2 yd"   "unit \"yd\" is not one of m, km, nm, mi, ft"
 //   "km"     "\"km\" is not a length: it has no number"
 //   "0"      "\"0\" is too short: a length must be more than 0"
+//   "0.05"   "\"0.05\" is too short: at least 1 m"
 //   "1001km" "\"1001km\" is too long: at most 1000 km"
 //   "1,000"  "\"1,000\" is ambiguous, a thousands separator or a decimal comma: write 1000 or 1.0"
 //            (a comma before exactly three digits, in a heading as well)

@@ -101,7 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     arrow.Tip = {in.ConsumeFloatingPointInRange(-90.0, 90.0), in.ConsumeFloatingPointInRange(-180.0, 180.0)};
     arrow.Heading = in.ConsumeFloatingPointInRange(-720.0, 720.0);
     arrow.Length = in.ConsumeFloatingPointInRange(0.001, 1000000.0);
-    document.Add(arrow, text);  // a throw ends the run as a finding
+    if (arrow.Length < 1.0) {
+      // Below the command line's smallest length an arrow may be too small
+      // for the written decimals, and is then refused; from 1 m never.
+      try {
+        document.Add(arrow, text);
+      } catch (const ERangeError&) {
+        continue;
+      }
+    } else {
+      document.Add(arrow, text);  // a throw ends the run as a finding
+    }
     names.push_back(arrow.Name);
   }
   document.End(text);

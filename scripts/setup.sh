@@ -14,7 +14,7 @@ VANEMARK_PROGRAM_PACKAGES=(
 VANEMARK_TEST_PACKAGES=(
   pkg-config
   libgtest-dev libgmock-dev
-  gpsbabel gdal-bin
+  gpsbabel gdal-bin python3-shapely
   locales
   qt6-qpa-plugins
   xvfb xauth xdotool imagemagick

@@ -60,5 +60,59 @@ TEST(SplitAtAntimeridian, PiecesOnEitherSide) {
   }
 }
 
+// A ring closed along a pole spans a turn and more: cut at every meridian
+// 180 + 360 k it crosses, each piece moved by whole turns into -180..180.
+TEST(SplitAtAntimeridian, RingOfMoreThanATurn) {
+  const Ring ring = Closed({{80, 170}, {80, 545}, {90, 545}, {90, 170}});
+  const auto pieces = SplitAtAntimeridian(ring);
+  ASSERT_EQ(pieces.size(), 3u);
+  long double area = 0;
+  for (const Ring& piece : pieces) {
+    EXPECT_TRUE(Same(piece.front(), piece.back())) << "closed";
+    EXPECT_GT(TwiceArea(piece), 0) << "counter-clockwise";
+    area += TwiceArea(piece);
+    for (const tPosition& p : piece) EXPECT_LE(std::fabs(p.Lon), 180);
+  }
+  EXPECT_NEAR(static_cast<double>(area), static_cast<double>(TwiceArea(ring)), 1e-9) << "no area lost";
+}
+
+// GPX's line: runs that each stay on one side, ending on the meridian where
+// the next begins, the last where the first began.
+TEST(SplitLineAtAntimeridian, RunsJoinOnTheMeridian) {
+  struct Case {
+    const char* name;
+    Ring ring;
+    size_t runs;
+  } cases[] = {
+      {"stays west", Closed({{0, 179}, {0, 179.5L}, {1, 179.5L}}), 1},
+      {"across and back", Closed({{0, 179}, {0, 181}, {1, 181}, {1, 179}}), 2},
+      {"across -180 and back", Closed({{0, -179}, {1, -179}, {1, -181}, {0, -181}}), 2},
+      {"across twice each way",
+       Closed({{0, 179}, {0, 181}, {1, 181}, {1, 179.5L}, {2, 179.5L}, {2, 181}, {3, 181}, {3, 179}}), 4},
+      // Round the pole the line crosses once: one run, from the crossing
+      // round to it again.
+      {"round the north pole", Closed({{89, 10}, {89, 100}, {89, 190}, {89, 280}}), 1},
+      {"starts on the meridian, lies east", Closed({{0, 180}, {-0.5L, 181}, {0.5L, 181}}), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto runs = SplitLineAtAntimeridian(c.ring);
+    ASSERT_EQ(runs.size(), c.runs);
+    size_t points = 0;
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const Ring& run = runs[k];
+      const Ring& next = runs[(k + 1) % runs.size()];
+      points += run.size();
+      for (const tPosition& p : run) EXPECT_LE(std::fabs(p.Lon), 180);
+      for (size_t i = 1; i < run.size(); ++i) EXPECT_LE(std::fabs(run[i].Lon - run[i - 1].Lon), 180);
+      const bool sameSpot = Same(run.back(), next.front());
+      const bool acrossTheLine = run.back().Lat == next.front().Lat && std::fabs(run.back().Lon) == 180 &&
+                                 next.front().Lon == -run.back().Lon;
+      EXPECT_TRUE(sameSpot || acrossTheLine) << "run " << k << " ends where the next begins";
+    }
+    EXPECT_GE(points, c.ring.size()) << "every point of the ring";
+  }
+}
+
 }  // namespace
 }  // namespace vanemark

@@ -333,6 +333,151 @@ TEST_F(Formats, AntimeridianArrowIsAValidMultiPolygon) {
     EXPECT_NE(run.output.find(field), std::string::npos) << field << run.output;
   }
 }
+
+// What GDAL, through GEOS, says of the first feature of a file: whether it
+// is valid, its kind, its parts, its bounds and the width of the wider of
+// its first two parts, as ogrinfo lists them, and the geometry itself.
+std::string GeosSays(const fs::path& path) {
+  return RunCommand(std::string(VANEMARK_OGRINFO) +
+                    " -ro -q -dialect sqlite -sql 'SELECT geometry, ST_IsValid(geometry) AS valid, "
+                    "ST_GeometryType(geometry) AS kind, ST_NumGeometries(geometry) AS parts, "
+                    "ST_MinX(geometry) AS west, ST_MaxX(geometry) AS east, ST_MinY(geometry) AS south, "
+                    "ST_MaxY(geometry) AS north, MAX(ST_MaxX(ST_GeometryN(geometry, 1)) - "
+                    "ST_MinX(ST_GeometryN(geometry, 1)), ST_MaxX(ST_GeometryN(geometry, 2)) - "
+                    "ST_MinX(ST_GeometryN(geometry, 2))) AS widest FROM \"" +
+                    path.stem().string() + "\"' " + Quote(path))
+      .output;
+}
+
+// A listed value, as a number.
+double Listed(const std::string& listing, const std::string& field) {
+  const size_t at = listing.find(field + " (");
+  if (at == std::string::npos) return std::nan("");
+  return std::stod(listing.substr(listing.find("= ", at) + 2));
+}
+
+// Across the 180th meridian, KML is cut there as GeoJSON is: a
+// multigeometry of the pieces either side, no piece round the world.
+TEST_F(Formats, AcrossTheMeridianKmlIsCutThere) {
+  tArrowTrack arrow = kArrow;
+  arrow.Tip = {0, -179.999L};
+  arrow.Heading = 90;
+  arrow.Length = 5000;
+  for (const char* file : {"across.kml", "across.geojson"}) {
+    SCOPED_TRACE(file);
+    WriteArrowFile(arrow, TrackFormatOf(file), dir_ / file);
+    const std::string says = GeosSays(dir_ / file);
+    EXPECT_NE(says.find("valid (Integer) = 1"), std::string::npos) << says;
+    EXPECT_NE(says.find("kind (String) = MULTIPOLYGON"), std::string::npos) << says;
+    EXPECT_EQ(Listed(says, "parts"), 2) << says;
+    EXPECT_LT(Listed(says, "widest"), 1) << says;
+  }
+  // Each piece filled and outlined in the arrow's style.
+  const std::string kml = ReadFile(dir_ / "across.kml");
+  EXPECT_NE(kml.find("<styleUrl>#arrow</styleUrl>\n    <ExtendedData>"), std::string::npos);
+  EXPECT_NE(kml.find("<MultiGeometry>\n      <Polygon>"), std::string::npos) << kml;
+}
+
+// And GPX in a segment for each side, each ending on the meridian where the
+// next begins: gpsbabel and GDAL read every point, none a jump round the
+// world from the one before.
+TEST_F(Formats, AcrossTheMeridianGpxHasASegmentEachSide) {
+  tArrowTrack arrow = kArrow;
+  arrow.Tip = {0, -179.999L};
+  arrow.Heading = 90;
+  arrow.Length = 5000;
+  const fs::path path = dir_ / "across.gpx";
+  WriteArrowFile(arrow, tTrackFormat::Gpx, path);
+  const std::string gpx = ReadFile(path);
+  std::vector<Ring> segments;
+  for (size_t at = 0; (at = gpx.find("<trkseg>", at)) != std::string::npos; ++at) {
+    segments.push_back(GpxPoints(gpx.substr(at, gpx.find("</trkseg>", at) - at)));
+  }
+  ASSERT_EQ(segments.size(), 2u) << gpx;
+  size_t points = 0;
+  for (size_t k = 0; k < segments.size(); ++k) {
+    const Ring& segment = segments[k];
+    const Ring& next = segments[(k + 1) % segments.size()];
+    points += segment.size();
+    for (size_t i = 1; i < segment.size(); ++i) {
+      EXPECT_LT(std::fabs(static_cast<double>(segment[i].Lon - segment[i - 1].Lon)), 1) << gpx;
+    }
+    EXPECT_EQ(std::fabs(segment.back().Lon), 180) << "ends on the meridian";
+    EXPECT_EQ(next.front().Lat, segment.back().Lat) << "where the next begins";
+    EXPECT_EQ(next.front().Lon, -segment.back().Lon) << "on its other side";
+  }
+  size_t read = 0;
+  for (const Ring& line : WktRings(Ogrinfo(path).output)) read += line.size();
+  EXPECT_EQ(read, points) << "GDAL reads every point";
+#ifdef VANEMARK_GPSBABEL
+  const tRun run = RunCommand(std::string(VANEMARK_GPSBABEL) + " -i gpx -f " + Quote(path) + " -o gpx -F " +
+                              Quote(dir_ / "back.gpx"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(GpxPoints(ReadFile(dir_ / "back.gpx")).size(), points) << "gpsbabel reads every point";
+#endif
+}
+
+// Near and over the poles, straight edges in longitude and latitude cross
+// where the arrow's geodesics do not, and a ring round a pole has no end in
+// longitude: each is written as valid polygons, counter-clockwise, within
+// -180..180, up to the pole's latitude where the arrow covers the pole.
+TEST_F(Formats, NearThePolesPolygonsAreValid) {
+  struct Case {
+    const char* name;
+    tPosition tip;
+    int heading, length;
+    int pole;  // covered: the north (1), the south (-1), none (0)
+  } cases[] = {
+      {"crossing edges near the north pole", {89.99L, 0}, 90, 5000, 0},
+      {"over the north pole", {89.99L, 0}, 175, 5000, 1},
+      {"over the south pole", {-89.99L, 0}, 355, 5000, -1},
+      {"crossing edges near the south pole", {-89.99L, 0}, 5, 5000, 0},
+      {"from -180 over the pole", {85, -180}, 180, 1000000, 1},
+      {"the tip on the pole", {90, 0}, 0, 1000, 1},
+  };
+  for (const Case& c : cases) {
+    for (const char* file : {"polar.kml", "polar.geojson"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + file);
+      tArrowTrack arrow = kArrow;
+      arrow.Tip = c.tip;
+      arrow.Heading = c.heading;
+      arrow.Length = c.length;
+      const fs::path path = dir_ / file;
+      WriteArrowFile(arrow, TrackFormatOf(file), path);
+      const std::string says = GeosSays(path);
+      EXPECT_NE(says.find("valid (Integer) = 1"), std::string::npos) << says;
+      EXPECT_GE(Listed(says, "west"), -180) << says;
+      EXPECT_LE(Listed(says, "east"), 180) << says;
+      EXPECT_EQ(Listed(says, "north") == 90, c.pole == 1) << says;
+      EXPECT_EQ(Listed(says, "south") == -90, c.pole == -1) << says;
+      const auto rings = WktRings(says);
+      EXPECT_FALSE(rings.empty()) << says;
+      for (const Ring& ring : rings) EXPECT_GT(TwiceArea(ring), 0) << says;
+    }
+  }
+}
+
+// An arrow of a metre beside the meridian near the pole: its piece across
+// the line is a sliver of no area at the decimals written, and is left out;
+// what is written has area.
+TEST_F(Formats, NoPieceWithoutArea) {
+  tArrowTrack arrow = kArrow;
+  arrow.Tip = {89.999L, 179.999L};
+  arrow.Heading = 270;
+  arrow.Length = 1;
+  const fs::path path = dir_ / "sliver.geojson";
+  WriteArrowFile(arrow, tTrackFormat::GeoJson, path);
+  const tRun run = Ogrinfo(path);
+  const auto rings = WktRings(run.output);
+  ASSERT_FALSE(rings.empty()) << run.output;
+  for (const Ring& ring : rings) {
+    // In steps of the last decimal, exact.
+    Ring steps;
+    for (const tPosition& p : ring) steps.push_back({std::round(p.Lat * 1e7L), std::round(p.Lon * 1e7L)});
+    EXPECT_GT(TwiceArea(steps), 0) << run.output;
+  }
+  EXPECT_NE(GeosSays(path).find("valid (Integer) = 1"), std::string::npos);
+}
 #endif
 
 TEST_F(Formats, GpxTimeAndCoordinateDecimals) {
@@ -386,7 +531,8 @@ TEST_F(Formats, OziTrackFileAsEver) {
 }
 
 // Every writer refuses a tip off the globe with the one check's message,
-// before it writes anything.
+// and the three formats an arrow too small to draw, before they write
+// anything.
 TEST_F(Formats, TipOutOfRangeWritesNothing) {
   const long double nan = std::nanl("");
   const long double inf = HUGE_VALL;
@@ -417,6 +563,18 @@ TEST_F(Formats, TipOutOfRangeWritesNothing) {
                        ERangeError, c.message);
       EXPECT_EQ(text, "before");
     }
+  }
+  // An arrow too small for the decimals written has no area there (2 mm from
+  // a tip on the grid: every corner rounds onto the tip): refused, in every
+  // format (what GPX would draw, KML and GeoJSON could not).
+  for (const FormatCase& c : kFormats) {
+    SCOPED_TRACE(c.file);
+    TArrowDocument document(c.format, {}, kCreated);
+    std::string text = "before";
+    EXPECT_THROW_MSG(
+        document.Add({.Tip = {-33.9L, 18.4L}, .Heading = 45, .Length = 0.002L, .Name = "n"}, text),
+        ERangeError, "The arrow is too small to be written: at 7 decimals (about 1 cm) it has no area");
+    EXPECT_EQ(text, "before");
   }
   // A heading or length that is no number is refused as well.
   TArrowDocument document(tTrackFormat::GeoJson, {}, kCreated);

@@ -68,7 +68,7 @@ TEST_F(TrackTool, ExitStatusAndMessages) {
       {"under a metre for a track file",
        {"--at", "1 1", "--heading", "1", "--length", "0.3", "-o", Path("a.plt")},
        1,
-       "vanemark-track: --length: \"0.3\" rounds to 0 m, and an OziExplorer track file takes whole metres\n"},
+       "vanemark-track: --length: \"0.3\" is too short: at least 1 m\n"},
       {"folder missing",
        {"--at", "1 1", "--heading", "1", "--length", "1", "-o", Path("no/a.kml")},
        2,
