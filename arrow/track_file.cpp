@@ -128,10 +128,9 @@ void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading,
   WriteFileAtomically(path, ArrowTrackText(arrow, clock));
 }
 
-std::string ArrowTrackText(const tArrowTrack& arrow, const std::function<tLocalTime()>& clock) {
-  const std::string dateTime = DateTimeText(clock());
-  const std::string colourText = ColourText(arrow.Colour).substr(0, 8);
-  std::string descriptionField = CommasToBars(arrow.Description);
+std::string TrackHeadText(int32_t colour, const std::string& description, int32_t fillStyle, size_t points) {
+  const std::string colourText = ColourText(colour).substr(0, 8);
+  std::string descriptionField = CommasToBars(description);
   // A line break would end the track line early and shift every line after
   // it: the file would no longer be a track file.
   for (char& c : descriptionField) {
@@ -144,16 +143,27 @@ std::string ArrowTrackText(const tArrowTrack& arrow, const std::function<tLocalT
   AddLine(file, "WGS 84");
   AddLine(file, "Altitude is in Feet");
   AddLine(file, "Reserved 3");
-  AddLine(file, "0,1," + colourText + "," + descriptionField + ",1,10," + std::to_string(arrow.FillStyle) +
-                    "," + colourText);
-  AddLine(file, "8");
+  AddLine(file, "0,1," + colourText + "," + descriptionField + ",1,10," + std::to_string(fillStyle) + "," +
+                    colourText);
+  AddLine(file, std::to_string(points));
+  return file;
+}
 
+std::string TrackDateTimeText(const tLocalTime& time) { return DateTimeText(time); }
+
+void AppendTrackPoint(std::string& file, const tPosition& point, bool newSegment, long double dayCount,
+                      const std::string& dateTime) {
+  AddLine(file, Fixed(point.Lat, 11, 6) + "," + Fixed(point.Lon, 11, 6) + "," + (newSegment ? "1" : "0") +
+                    "," + Fixed(-777.0L, 7, 1) + "," + Fixed(dayCount, 13, 7) + ", " + dateTime);
+}
+
+std::string ArrowTrackText(const tArrowTrack& arrow, const std::function<tLocalTime()>& clock) {
+  const std::string dateTime = DateTimeText(clock());
   const std::array<tPosition, 8> points =
       ArrowOutline(arrow.Tip, arrow.Heading, arrow.Length, arrow.Ellipsoid);
+  std::string file = TrackHeadText(arrow.Colour, arrow.Description, arrow.FillStyle, points.size());
   for (size_t i = 0; i < points.size(); ++i) {
-    AddLine(file, Fixed(points[i].Lat, 11, 6) + "," + Fixed(points[i].Lon, 11, 6) + "," +
-                      (i == 0 ? "1" : "0") + "," + Fixed(-777.0L, 7, 1) + "," +
-                      Fixed(DayCount(clock()), 13, 7) + ", " + dateTime);
+    AppendTrackPoint(file, points[i], i == 0, DayCount(clock()), dateTime);
   }
   return file;
 }

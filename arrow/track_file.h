@@ -72,6 +72,18 @@ void WriteArrowTrack(const tPosition& position, int32_t length, int32_t heading,
 // longer than 250 characters is cut there as every line is.
 std::string ArrowTrackText(const tArrowTrack& arrow, const std::function<tLocalTime()>& clock);
 
+// The pieces of ArrowTrackText, for writers of tracks of many arrows
+// (arrow/field_track.h). TrackHeadText: the four head lines, the track line
+// (`colour`, `description` and `fillStyle` as in WriteArrowTrack) and the
+// line that counts the `points` to come. AppendTrackPoint: one point line,
+// with the segment flag when `newSegment` (a new line starts there), the day
+// count of DayCount and the date and time text of TrackDateTimeText
+// ("16-Dec-26, 06:00:00").
+std::string TrackHeadText(int32_t colour, const std::string& description, int32_t fillStyle, size_t points);
+std::string TrackDateTimeText(const tLocalTime& time);
+void AppendTrackPoint(std::string& file, const tPosition& point, bool newSegment, long double dayCount,
+                      const std::string& dateTime);
+
 // Days since 1899-12-30 00:00 with the time of day as the fraction, as the
 // track file's fifth point field holds it: 13 Dec 2005 14:30:15 is
 // 38699.6043403...
