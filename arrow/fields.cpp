@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "common/encoding.h"
@@ -75,6 +77,20 @@ std::array<Parameter, 5> Parameters(const tArrowFeature& arrow) {
       {"length", DecimalText(arrow.Length, kLengthDecimals), false},
       {"ellipsoid", EllipsoidName(arrow.Ellipsoid), true},
   }};
+}
+
+std::string UtcText(int64_t seconds) {
+  namespace chrono = std::chrono;
+  const chrono::sys_seconds time{chrono::seconds{seconds}};
+  const chrono::sys_days day = chrono::floor<chrono::days>(time);
+  const chrono::year_month_day date{day};
+  const chrono::hh_mm_ss<chrono::seconds> clock{time - day};
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
+  return text;
 }
 
 Rgb RgbOf(int32_t colour) {

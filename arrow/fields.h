@@ -42,6 +42,10 @@ struct Parameter {
 
 std::array<Parameter, 5> Parameters(const tArrowFeature& arrow);
 
+// A time as RFC 3339 writes it in UTC, to the second: seconds since 1970
+// UTC 1797400800 is "2026-12-16T06:00:00Z".
+std::string UtcText(int64_t seconds);
+
 // A Windows RGB number's three bytes, each 0..255; bits above 24 ignored.
 struct Rgb {
   int r, g, b;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "arrow/fields.h"
 #include "arrow/geojson.h"
@@ -63,7 +64,15 @@ std::vector<Ring> ArrowPolygons(const Ring& ring) {
 
 TArrowDocument::TArrowDocument(tTrackFormat format, const tArrowStyle& style,
                                chrono::system_clock::time_point created)
-    : format_(format), style_(style), created_(created) {
+    : TArrowDocument(format, std::vector<tArrowStyle>{style}, "", "", created) {}
+
+TArrowDocument::TArrowDocument(tTrackFormat format, std::vector<tArrowStyle> styles, std::string title,
+                               std::string description, chrono::system_clock::time_point created)
+    : format_(format),
+      styles_(std::move(styles)),
+      title_(std::move(title)),
+      description_(std::move(description)),
+      created_(created) {
   if (format == tTrackFormat::Ozi) {
     throw std::invalid_argument(
         "An OziExplorer track file holds one arrow; it is written by WriteArrowTrack");
@@ -73,7 +82,7 @@ TArrowDocument::TArrowDocument(tTrackFormat format, const tArrowStyle& style,
 void TArrowDocument::Begin(std::string& out) const {
   switch (format_) {
     case tTrackFormat::Kml:
-      KmlBegin(out, style_);
+      KmlBegin(out, styles_, title_, description_);
       break;
     case tTrackFormat::Gpx:
       GpxBegin(out, created_);
@@ -86,7 +95,16 @@ void TArrowDocument::Begin(std::string& out) const {
   }
 }
 
+void TArrowDocument::BeginGroup(const std::string& name, int64_t begin, int64_t end, std::string& out) const {
+  if (format_ == tTrackFormat::Kml) KmlBeginFolder(out, name, begin, end);
+}
+
+void TArrowDocument::EndGroup(std::string& out) const {
+  if (format_ == tTrackFormat::Kml) KmlEndFolder(out);
+}
+
 void TArrowDocument::Add(const tArrowFeature& arrow, std::string& out) {
+  const tArrowStyle& style = styles_.at(arrow.Style);
   CheckArrowTip(arrow.Tip);
   if (!std::isfinite(arrow.Heading) || !std::isfinite(arrow.Length)) {
     throw std::invalid_argument("The arrow's heading and length must be numbers");
@@ -97,13 +115,13 @@ void TArrowDocument::Add(const tArrowFeature& arrow, std::string& out) {
   const std::string name = AnyTextToUtf8(arrow.Name);
   switch (format_) {
     case tTrackFormat::Kml:
-      KmlAdd(out, arrow, name, polygons);
+      KmlAdd(out, arrow, name, style.Id, polygons);
       break;
     case tTrackFormat::Gpx:
-      GpxAdd(out, arrow, name, style_, SplitLineAtAntimeridian(ring));
+      GpxAdd(out, arrow, name, style, SplitLineAtAntimeridian(ring));
       break;
     case tTrackFormat::GeoJson:
-      GeoJsonAdd(out, arrow, name, style_, polygons, first_);
+      GeoJsonAdd(out, arrow, name, style, polygons, first_);
       break;
     case tTrackFormat::Ozi:
       break;

@@ -57,19 +57,32 @@ std::string FormatName(tTrackFormat format);
 //    files, and this is a KML file."
 std::string NotLoadedSentence(tTrackFormat format);
 
-// One arrow as the three formats take it.
-struct tArrowFeature {
-  tPosition Tip;            // decimal degrees: latitude -90..90, longitude -180..180
-  long double Heading = 0;  // degrees true, any finite value; written reduced to 0..360
-  long double Length = 0;   // metres, finite; see ArrowOutline
-  int32_t Ellipsoid = 0;    // 0 is WGS 84, see GetGeoid
-  std::string Name;         // UTF-8; a text that is not UTF-8 is read as Windows-1252
+// A property of an arrow beyond the five parameters: KML's ExtendedData,
+// GeoJSON's properties (forecast arrows carry their speed, direction, level,
+// valid time and source this way). GPX has no place for them.
+struct tArrowProperty {
+  std::string Key;    // ASCII
+  std::string Value;  // UTF-8; a number as it is to be written
+  bool Text = true;   // a JSON string, not a number
 };
 
-// The look of every arrow in one file.
+// One arrow as the three formats take it.
+struct tArrowFeature {
+  tPosition Tip;                           // decimal degrees: latitude -90..90, longitude -180..180
+  long double Heading = 0;                 // degrees true, any finite value; written reduced to 0..360
+  long double Length = 0;                  // metres, finite; see ArrowOutline
+  int32_t Ellipsoid = 0;                   // 0 is WGS 84, see GetGeoid
+  std::string Name;                        // UTF-8; a text that is not UTF-8 is read as Windows-1252
+  std::vector<tArrowProperty> Properties = {};  // written after the parameters, in this order
+  size_t Style = 0;                        // which of the document's styles it has
+};
+
+// The look of every arrow in one file, or of the arrows of one speed band
+// in a forecast's file.
 struct tArrowStyle {
-  int32_t Colour = 255;  // Windows RGB number (red in the low byte); bits above 24 ignored
-  bool Filled = true;    // false: the outline only
+  int32_t Colour = 255;      // Windows RGB number (red in the low byte); bits above 24 ignored
+  bool Filled = true;        // false: the outline only
+  std::string Id = "arrow";  // KML's style id: letters, digits, '_' and '-'
 };
 
 // The arrow's ring: the tip, outline points 7 to 2, the tip again, as
@@ -94,8 +107,21 @@ class TArrowDocument {
   // `created` is GPX's time.
   TArrowDocument(tTrackFormat format, const tArrowStyle& style,
                  std::chrono::system_clock::time_point created);
+  // A document of arrows of several styles (an arrow's Style picks one, and
+  // one out of range throws std::out_of_range in Add), with a title and a
+  // description (UTF-8): KML's document name and description; GPX's and
+  // GeoJSON's files have no place for them.
+  TArrowDocument(tTrackFormat format, std::vector<tArrowStyle> styles, std::string title,
+                 std::string description, std::chrono::system_clock::time_point created);
 
   void Begin(std::string& out) const;
+  // The arrows added between BeginGroup and EndGroup are one KML Folder
+  // named `name`, with a TimeSpan from `begin` to `end` (seconds since 1970
+  // UTC; no end when `end` is not after `begin`), so that a time slider
+  // steps through them. Nothing in GPX and GeoJSON, where every arrow
+  // carries its time as a property.
+  void BeginGroup(const std::string& name, int64_t begin, int64_t end, std::string& out) const;
+  void EndGroup(std::string& out) const;
   // Appends nothing, and throws ERangeError for a tip that CheckArrowTip
   // refuses or an arrow too small for ArrowPolygons (in every format),
   // std::invalid_argument for a heading or length that is not a finite
@@ -105,7 +131,8 @@ class TArrowDocument {
 
  private:
   tTrackFormat format_;
-  tArrowStyle style_;
+  std::vector<tArrowStyle> styles_;
+  std::string title_, description_;
   std::chrono::system_clock::time_point created_;
   bool first_ = true;
 };

@@ -46,6 +46,16 @@ void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string&
       out += p.value;
     }
   }
+  for (const tArrowProperty& p : arrow.Properties) {
+    out += ",";
+    AppendJsonString(out, p.Key);
+    out += ":";
+    if (p.Text) {
+      AppendJsonString(out, p.Value);
+    } else {
+      out += p.Value;
+    }
+  }
   const std::string colour = WebColour(style.Colour);
   out += ",\"stroke\":\"" + colour + "\",\"stroke-width\":1,\"fill\":\"" + colour + "\",\"fill-opacity\":";
   out += style.Filled ? "1" : "0";

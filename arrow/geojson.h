@@ -33,7 +33,8 @@ namespace vanemark {
 // The feature collection's opening.
 void GeoJsonBegin(std::string& out);
 
-// One feature: `arrow`'s fields, `name` (UTF-8) as its name, `style`'s
+// One feature: `arrow`'s fields (its properties after the parameters),
+// `name` (UTF-8) as its name, `style`'s
 // colour and fill, `polygons` (as ArrowPolygons gives them, one or more) as
 // its polygon or multipolygon. `first` for the collection's first feature;
 // every other one starts with a comma.

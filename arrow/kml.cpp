@@ -24,16 +24,12 @@ void AppendKmlPolygon(std::string& out, const std::vector<tPosition>& ring) {
   out += "</coordinates></LinearRing></outerBoundaryIs></Polygon>\n";
 }
 
-}  // namespace
-
-void KmlBegin(std::string& out, const tArrowStyle& style) {
+// One shared style, under its id.
+void AppendKmlStyle(std::string& out, const tArrowStyle& style) {
   const std::string colour = KmlColour(style.Colour);
-  out +=
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
-      "<Document>\n"
-      "  <Style id=\"arrow\">\n"
-      "    <LineStyle><color>";
+  out += "  <Style id=\"";
+  AppendXml(out, style.Id);
+  out += "\">\n    <LineStyle><color>";
   out += colour;
   out +=
       "</color><width>1</width></LineStyle>\n"
@@ -45,20 +41,56 @@ void KmlBegin(std::string& out, const tArrowStyle& style) {
       "  </Style>\n";
 }
 
-void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
+void AppendKmlData(std::string& out, const std::string& key, const std::string& value) {
+  out += "      <Data name=\"";
+  AppendXml(out, key);
+  out += "\"><value>";
+  AppendXml(out, value);
+  out += "</value></Data>\n";
+}
+
+}  // namespace
+
+void KmlBegin(std::string& out, const std::vector<tArrowStyle>& styles, const std::string& title,
+              const std::string& description) {
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
+      "<Document>\n";
+  if (!title.empty()) {
+    out += "  <name>";
+    AppendXml(out, title);
+    out += "</name>\n";
+  }
+  if (!description.empty()) {
+    out += "  <description>";
+    AppendXml(out, description);
+    out += "</description>\n";
+  }
+  for (const tArrowStyle& style : styles) AppendKmlStyle(out, style);
+}
+
+void KmlBeginFolder(std::string& out, const std::string& name, int64_t begin, int64_t end) {
+  out += "  <Folder><name>";
+  AppendXml(out, name);
+  out += "</name>\n    <TimeSpan><begin>" + UtcText(begin) + "</begin>";
+  if (end > begin) out += "<end>" + UtcText(end) + "</end>";
+  out += "</TimeSpan>\n";
+}
+
+void KmlEndFolder(std::string& out) { out += "  </Folder>\n"; }
+
+void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& name, const std::string& styleId,
             const std::vector<std::vector<tPosition>>& polygons) {
   out += "  <Placemark>\n    <name>";
   AppendXml(out, name);
   out += "</name>\n    <description>";
   AppendXml(out, Summary(arrow));
-  out += "</description>\n    <styleUrl>#arrow</styleUrl>\n    <ExtendedData>\n";
-  for (const Parameter& p : Parameters(arrow)) {
-    out += "      <Data name=\"";
-    out += p.key;
-    out += "\"><value>";
-    AppendXml(out, p.value);
-    out += "</value></Data>\n";
-  }
+  out += "</description>\n    <styleUrl>#";
+  AppendXml(out, styleId);
+  out += "</styleUrl>\n    <ExtendedData>\n";
+  for (const Parameter& p : Parameters(arrow)) AppendKmlData(out, p.key, p.value);
+  for (const tArrowProperty& p : arrow.Properties) AppendKmlData(out, p.Key, p.Value);
   out += "    </ExtendedData>\n";
   if (polygons.size() == 1) {
     out += "    ";

@@ -44,13 +44,27 @@
 
 namespace vanemark {
 
-// The XML declaration, the document and its one style.
-void KmlBegin(std::string& out, const tArrowStyle& style);
+// The XML declaration, the document and its styles, each under its Id. A
+// `title` and a `description` (UTF-8), when not empty, are the document's
+// <name> and <description>.
+void KmlBegin(std::string& out, const std::vector<tArrowStyle>& styles, const std::string& title = "",
+              const std::string& description = "");
 
-// One placemark: `arrow`'s fields, `name` (UTF-8) as its name, `polygons`
-// (as ArrowPolygons gives them, one or more) as its polygon or its
-// multigeometry.
-void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
+// A folder of placemarks for one time:
+//   <Folder><name>NAME</name>
+//     <TimeSpan><begin>2026-12-16T06:00:00Z</begin><end>2026-12-16T09:00:00Z</end></TimeSpan>
+//     ...placemarks
+//   </Folder>
+// `begin` and `end` are seconds since 1970 UTC; without <end> when `end`
+// is not after `begin`.
+void KmlBeginFolder(std::string& out, const std::string& name, int64_t begin, int64_t end);
+void KmlEndFolder(std::string& out);
+
+// One placemark: `arrow`'s fields and properties (in ExtendedData, after
+// the parameters), `name` (UTF-8) as its name, the style `styleId`,
+// `polygons` (as ArrowPolygons gives them, one or more) as its polygon or
+// its multigeometry.
+void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& name, const std::string& styleId,
             const std::vector<std::vector<tPosition>>& polygons);
 
 // Closes the document.

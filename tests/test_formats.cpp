@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arrow/fields.h"
 #include "arrow/formats.h"
 #include "common/encoding.h"
 #include "locale_guard.h"
@@ -288,6 +289,71 @@ TEST_F(Formats, ManyArrowsInOneFile) {
       EXPECT_NE(run.output.find(name), std::string::npos) << name << run.output;
     }
   }
+}
+
+// A forecast's document: arrows of several styles, grouped by time, with
+// properties beyond the parameters. GDAL reads the KML's folders as its
+// layers and every property of every format.
+TEST_F(Formats, StylesGroupsAndProperties) {
+  const std::vector<tArrowStyle> styles = {{.Colour = 0x00ff00, .Filled = true, .Id = "force0"},
+                                           {.Colour = 0x0000ff, .Filled = true, .Id = "force1"}};
+  struct Case {
+    tTrackFormat format;
+    const char* file;
+    std::vector<std::string> fields;  // as ogrinfo lists them
+  } cases[] = {
+      {tTrackFormat::Kml,
+       "field.kml",
+       {"Layer name: 06:00", "Layer name: 09:00", "speed (String) = 12.5",
+        "time (String) = 2026-12-16T09:00:00Z", "Style = PEN(c:#00FF00FF,w:1.000000px);BRUSH(fc:#00FF00FF)",
+        "Style = PEN(c:#FF0000FF,w:1.000000px);BRUSH(fc:#FF0000FF)"}},
+      {tTrackFormat::GeoJson,
+       "field.geojson",
+       {"speed (Real) = 12.5", "time (DateTime) = 2026/12/16 09:00:00+00", "stroke (String) = #00ff00",
+        "stroke (String) = #ff0000"}},
+      {tTrackFormat::Gpx, "field.gpx", {"name (String) = b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TArrowDocument document(c.format, styles, "Wind", "Force 0: green; force 1: red", kCreated);
+    std::string text;
+    document.Begin(text);
+    int64_t time = 1797400800;  // 2026-12-16T06:00:00Z
+    for (const char* group : {"06:00", "09:00"}) {
+      document.BeginGroup(group, time, time + 10800, text);
+      for (size_t style : {0u, 1u}) {
+        document.Add({.Tip = {-33.9L, 18.4L + style},
+                      .Heading = 45,
+                      .Length = 5000,
+                      .Name = style == 0 ? "a" : "b",
+                      .Properties = {{"speed", "12.5", false}, {"time", UtcText(time)}},
+                      .Style = style},
+                     text);
+      }
+      document.EndGroup(text);
+      time += 10800;
+    }
+    document.End(text);
+    const fs::path path = dir_ / c.file;
+    WriteFileAtomically(path, text);
+    const tRun run = Ogrinfo(path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    size_t features = 0;
+    for (size_t at = 0; (at = run.output.find("OGRFeature(", at)) != std::string::npos; ++at) ++features;
+    if (c.format != tTrackFormat::Gpx) {  // GPX lists its points as features too
+      EXPECT_EQ(features, 4u) << run.output;
+    }
+    for (const std::string& field : c.fields) EXPECT_NE(run.output.find(field), std::string::npos) << field;
+    if (c.format == tTrackFormat::Kml) {
+      EXPECT_NE(text.find("<TimeSpan><begin>2026-12-16T09:00:00Z</begin><end>2026-12-16T12:00:00Z</end>"),
+                std::string::npos);
+      EXPECT_NE(text.find("<name>Wind</name>"), std::string::npos);
+    }
+  }
+  TArrowDocument document(tTrackFormat::Kml, styles, "", "", kCreated);
+  std::string text;
+  EXPECT_THROW(document.Add({.Tip = {1, 1}, .Heading = 1, .Length = 10, .Name = "x", .Style = 2}, text),
+               std::out_of_range);
 }
 
 // Markup characters, quotes, Windows-1252 bytes and control characters in
