@@ -85,6 +85,15 @@ tTrackToolOptions ParseOptions(const std::vector<std::string>& args) {
       {"name", 0, &tTrackToolOptions::name, nullptr},
       {"output", 'o', &tTrackToolOptions::output, nullptr},
       {"csv", 0, &tTrackToolOptions::csv, nullptr},
+      {"grib", 0, &tTrackToolOptions::grib, nullptr},
+      {"list", 0, nullptr, &tTrackToolOptions::list},
+      {"field", 0, &tTrackToolOptions::field, nullptr},
+      {"level", 0, &tTrackToolOptions::level, nullptr},
+      {"time", 0, &tTrackToolOptions::time, nullptr},
+      {"scale", 0, &tTrackToolOptions::scale, nullptr},
+      {"spacing", 0, &tTrackToolOptions::spacing, nullptr},
+      {"bbox", 0, &tTrackToolOptions::bbox, nullptr},
+      {"min-speed", 0, &tTrackToolOptions::minSpeed, nullptr},
       {"help", 'h', nullptr, &tTrackToolOptions::help},
       {"version", 'V', nullptr, &tTrackToolOptions::version},
   };
@@ -141,6 +150,56 @@ tTrackToolOptions ParseOptions(const std::vector<std::string>& args) {
     options.*(option->value) = value;
   }
   if (options.help || options.version) return options;
+
+  // A forecast: a field of arrows, each placed and sized from the field.
+  const std::pair<const char*, bool> forecastOnly[] = {{"--list", options.list},
+                                                       {"--field", options.field.has_value()},
+                                                       {"--level", options.level.has_value()},
+                                                       {"--time", options.time.has_value()},
+                                                       {"--scale", options.scale.has_value()},
+                                                       {"--spacing", options.spacing.has_value()},
+                                                       {"--bbox", options.bbox.has_value()},
+                                                       {"--min-speed", options.minSpeed.has_value()}};
+  if (!options.grib) {
+    for (const auto& [option, given] : forecastOnly) {
+      if (given) throw EUsage(std::string(option) + " is for a forecast: give its file with --grib");
+    }
+  } else {
+    if (options.csv) throw EUsage("give a forecast (--grib) or a table (--csv), not both");
+    if (options.at || options.lat || options.lon || options.heading || options.name) {
+      throw EUsage(
+          "--at, --lat, --lon, --heading and --name are for one arrow or a table; a forecast places, "
+          "points and names its arrows itself");
+    }
+    if (options.from) {
+      throw EUsage(
+          "--from is for one arrow or a table: a forecast's components already say where the flow goes");
+    }
+    if (options.scale && options.length) {
+      throw EUsage("give --scale (a length for a speed) or --length (one length for every arrow), not both");
+    }
+    if (options.list) {
+      if (options.output)
+        throw EUsage("--list prints what the forecast holds and writes no file: leave out -o");
+      return options;
+    }
+    if (!options.output) throw EUsage("missing --output (-o)");
+    const std::string& name = *options.output;
+    if (IsPattern(name))
+      throw EUsage("a forecast's arrows have no rows: name the file without {n} or {name}");
+    options.format = TrackFormatOf(PathFromUtf8(name));
+    const bool perTime = name.find("{time}") != std::string::npos;
+    if (options.format == tTrackFormat::Ozi && !perTime) {
+      throw EUsage(
+          "OziExplorer track files hold one forecast time each: name them with {time}, e.g. -o "
+          "'wind-{time}.plt'");
+    }
+    if (options.format != tTrackFormat::Ozi && perTime) {
+      throw EUsage("a " + FormatName(options.format) +
+                   " file holds every time of the forecast: give its name without {time}");
+    }
+    return options;
+  }
 
   // A table: its positions in its rows, and a file for every row or one
   // for all.

@@ -26,6 +26,9 @@ class EUsage : public std::runtime_error {
 // The arguments: each option's text (UTF-8) as given, read by the work.
 struct tTrackToolOptions {
   std::optional<std::string> at, lat, lon, heading, length, name, output, csv;
+  // A forecast: the file, and what of it to draw and how.
+  std::optional<std::string> grib, field, level, time, scale, spacing, bbox, minSpeed;
+  bool list = false;
   bool from = false;
   bool help = false;
   bool version = false;
@@ -46,6 +49,9 @@ struct tTrackToolOptions {
 //   "OziExplorer track files hold one arrow each: name them with {n} or {name}, e.g. -o 'arrow-{n}.plt'"
 //   "a KML file holds all the table's arrows: give its name without {n} or {name}"
 //   "one arrow goes into one file: give its name without {n} or {name}"
+//   "--from is for one arrow or a table: a forecast's components already say where the flow goes"
+//   "--spacing is for a forecast: give its file with --grib"
+//   "OziExplorer track files hold one forecast time each: name them with {time}, e.g. -o 'wind-{time}.plt'"
 // and, on Windows, std::filesystem::filesystem_error for an --output that
 // is no UTF-8.
 tTrackToolOptions ParseOptions(const std::vector<std::string>& args);

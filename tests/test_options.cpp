@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "track_tool_fixture.h"
 
 namespace vanemark {
@@ -109,6 +110,71 @@ TEST_F(TrackTool, StandardOutputThatCannotBeWritten) {
   }
 }
 #endif
+
+}  // namespace
+}  // namespace vanemark
+
+namespace vanemark {
+namespace {
+
+// A forecast's options: what goes with --grib, and what does not.
+TEST(ParseOptions, Forecast) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;  // nullptr: accepted
+  } cases[] = {
+      {"every time in one KML file", {"--grib", "f.grib", "-o", "wind.kml"}, nullptr},
+      {"a track file a time", {"--grib", "f.grib", "--scale", "10kn=20km", "-o", "wind-{time}.plt"}, nullptr},
+      {"list writes nothing", {"--grib", "f.grib", "--list"}, nullptr},
+      {"list with a file",
+       {"--grib", "f.grib", "--list", "-o", "a.kml"},
+       "--list prints what the forecast holds and writes no file: leave out -o"},
+      {"no output", {"--grib", "f.grib"}, "missing --output (-o)"},
+      {"from",
+       {"--grib", "f.grib", "--from", "-o", "a.kml"},
+       "--from is for one arrow or a table: a forecast's components already say where the flow goes"},
+      {"a heading",
+       {"--grib", "f.grib", "--heading", "4", "-o", "a.kml"},
+       "--at, --lat, --lon, --heading and --name are for one arrow or a table; a forecast places, points and "
+       "names its arrows itself"},
+      {"a table too",
+       {"--grib", "f.grib", "--csv", "t.csv", "-o", "a.kml"},
+       "give a forecast (--grib) or a table (--csv), not both"},
+      {"scale and length",
+       {"--grib", "f.grib", "--scale", "1kn=1km", "--length", "5km", "-o", "a.kml"},
+       "give --scale (a length for a speed) or --length (one length for every arrow), not both"},
+      {"track files without {time}",
+       {"--grib", "f.grib", "-o", "wind.plt"},
+       "OziExplorer track files hold one forecast time each: name them with {time}, e.g. -o "
+       "'wind-{time}.plt'"},
+      {"one KML file with {time}",
+       {"--grib", "f.grib", "-o", "wind-{time}.kml"},
+       "a KML file holds every time of the forecast: give its name without {time}"},
+      {"rows",
+       {"--grib", "f.grib", "-o", "wind-{n}.plt"},
+       "a forecast's arrows have no rows: name the file without {n} or {name}"},
+      {"spacing without a forecast",
+       {"--csv", "t.csv", "--spacing", "50km", "-o", "a.kml"},
+       "--spacing is for a forecast: give its file with --grib"},
+      {"list without a forecast", {"--list"}, "--list is for a forecast: give its file with --grib"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.error == nullptr) {
+      EXPECT_NO_THROW(ParseOptions(c.args));
+      continue;
+    }
+    try {
+      ParseOptions(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const EUsage& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+  EXPECT_EQ(ParseOptions({"--grib", "f.grib", "-o", "w.geojson"}).format, tTrackFormat::GeoJson);
+  EXPECT_EQ(*ParseOptions({"--grib", "f", "--min-speed", "1kn", "-o", "w.gpx"}).minSpeed, "1kn");
+}
 
 }  // namespace
 }  // namespace vanemark
