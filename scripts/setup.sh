@@ -3,11 +3,13 @@
 # everything is there already.
 
 # What building and running the programs needs (run.sh): the window, and
-# the command line, which reads positions with GeographicLib.
+# the command line, which reads positions with GeographicLib and forecast
+# files with ecCodes (its definitions come with the library's package).
 VANEMARK_PROGRAM_PACKAGES=(
   build-essential cmake
   qt6-base-dev fonts-dejavu-core
   libgeographiclib-dev
+  libeccodes-dev
 )
 
 # What the tests need on top of that (test.sh).
