@@ -17,6 +17,9 @@ VANEMARK_TEST_PACKAGES=(
   pkg-config
   libgtest-dev libgmock-dev
   gpsbabel gdal-bin
+  # The forecast reader's independent references: GDAL's GRIB driver from
+  # Python, and ecCodes' grib_get_data and grib_set.
+  python3-gdal libeccodes-tools
   locales
   qt6-qpa-plugins
   xvfb xauth xdotool imagemagick
