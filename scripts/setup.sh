@@ -3,11 +3,13 @@
 # everything is there already.
 
 # What building and running the programs needs (run.sh): the window, and
-# the command line, which reads positions with GeographicLib.
+# the command line, which reads positions with GeographicLib and forecast
+# files with ecCodes (its definitions come with the library's package).
 VANEMARK_PROGRAM_PACKAGES=(
   build-essential cmake
   qt6-base-dev fonts-dejavu-core
   libgeographiclib-dev
+  libeccodes-dev
 )
 
 # What the tests need on top of that (test.sh).
@@ -15,6 +17,9 @@ VANEMARK_TEST_PACKAGES=(
   pkg-config
   libgtest-dev libgmock-dev
   gpsbabel gdal-bin python3-shapely
+  # The forecast reader's independent references: GDAL's GRIB driver from
+  # Python, and ecCodes' grib_get_data and grib_set.
+  python3-gdal libeccodes-tools
   locales
   qt6-qpa-plugins
   xvfb xauth xdotool imagemagick
