@@ -1,6 +1,6 @@
-// From a field to arrows: speeds as typed and their bands, and the box and
-// the spacing of the points kept, checked against GeographicLib's exact
-// geodesics.
+// From a field to arrows: speeds as typed and their bands, the box and the
+// spacing of the points kept, and each arrow's tip, heading, length and
+// name, checked against GeographicLib's exact geodesics.
 #include <gtest/gtest.h>
 
 #include <GeographicLib/Geodesic.hpp>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "field/field_area.h"
-#include "field/forecast.h"
+#include "field/field_arrows.h"
 #include "field/field_input.h"
 #include "field/speed.h"
+#include "field/valid_time.h"
 
 namespace vanemark {
 namespace {
@@ -309,6 +309,250 @@ TEST(GridStep, TheLargerOfTheRowAndColumnDistances) {
   // Without rows: the next point in the list.
   EXPECT_NEAR(GridStep(north.Lat, north.Lon, 0), Geodesic(59, 0, 59, 1), 1e-3);
   EXPECT_EQ(GridStep({1}, {1}, 0), 0);
+}
+
+// A field on `grid` whose every point has components `east`, `north`.
+tVectorField Field(const tGrid& grid, double east, double north) {
+  tVectorField f;
+  f.Source = "wind.grib";
+  f.UName = "10u";
+  f.VName = "10v";
+  f.Level = "10m";
+  f.ValidTime = 1797400800;  // 2026-12-16 06:00 UTC
+  f.Grid = "regular_ll";
+  f.Ni = grid.Ni;
+  f.Nj = grid.Lat.size() / grid.Ni;
+  f.Lat = grid.Lat;
+  f.Lon = grid.Lon;
+  f.East.assign(grid.Lat.size(), east);
+  f.North.assign(grid.Lat.size(), north);
+  return f;
+}
+
+tGrid Points(std::vector<double> lat, std::vector<double> lon) {
+  tGrid g;
+  g.Lat = std::move(lat);
+  g.Lon = std::move(lon);
+  g.Ni = g.Lat.size();
+  return g;
+}
+
+// Each arrow's middle lies on its point, its tip half its length ahead
+// along the geodesic in the flow's direction, its heading that geodesic's
+// azimuth at the tip: all from GeographicLib.
+TEST(FieldArrows, CentredOnThePointHeadingAtTheTip) {
+  struct Case {
+    const char* name;
+    double lat, lon, east, north, length;
+  } cases[] = {
+      {"westerly at 34 S", -33.9, 18.4, 10, 0, 20000},
+      {"north-easterly at the equator", 0, 0, -5, -5, 50000},
+      {"easterly flow at 80 N, long", 80, 10, 8, 0, 800000},
+      {"southward near the south pole", -89, 45, 0, -3, 300000},
+      {"across 180", 10, 179.9, 7, 1, 100000},
+      {"on 180 westwards", -20, 180, -7, 0, 100000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tFieldArrowOptions options;
+    options.Length = c.length;
+    options.Spacing = 0;
+    const tVectorField field = Field(Points({c.lat}, {c.lon}), c.east, c.north);
+    const tFieldArrows arrows = FieldArrows(field, PlanFieldArrows(field, options));
+    ASSERT_EQ(arrows.Arrows.size(), 1u);
+    const tFieldArrow& a = arrows.Arrows[0];
+    const double to = std::atan2(c.east, c.north) * 180 / M_PI;
+    double tipLat = 0, tipLon = 0, tipAzimuth = 0;
+    Wgs84().Direct(c.lat, c.lon, to, c.length / 2, tipLat, tipLon, tipAzimuth);
+    EXPECT_LT(Geodesic(tipLat, tipLon, static_cast<double>(a.Tip.Lat), static_cast<double>(a.Tip.Lon)), 1e-4);
+    EXPECT_NEAR(std::remainder(a.Heading - tipAzimuth, 360), 0, 1e-8);
+    EXPECT_GE(a.Heading, 0);
+    EXPECT_LT(a.Heading, 360);
+    EXPECT_LE(std::fabs(a.Tip.Lon), 180);
+    EXPECT_EQ(a.Length, c.length);
+    // Back from the tip along the heading: half the length reaches the
+    // point, the whole length the tail.
+    double midLat = 0, midLon = 0;
+    Wgs84().Direct(static_cast<double>(a.Tip.Lat), static_cast<double>(a.Tip.Lon), a.Heading + 180,
+                   c.length / 2, midLat, midLon);
+    EXPECT_LT(Geodesic(midLat, midLon, c.lat, c.lon), 1e-3);
+    EXPECT_NEAR(a.DirectionTo, std::fmod(to + 360, 360), 1e-12);
+    EXPECT_NEAR(a.DirectionFrom, std::fmod(to + 540, 360), 1e-12);
+    EXPECT_NEAR(a.Speed, std::hypot(c.east, c.north), 1e-12);
+  }
+  // Far north the heading at the tip is not the flow's direction at the
+  // point: that is why the tip's is given.
+  tFieldArrowOptions options;
+  options.Length = 800000;
+  const tVectorField north = Field(Points({80}, {10}), 8, 0);
+  const tFieldArrow a = FieldArrows(north, PlanFieldArrows(north, options)).Arrows.at(0);
+  EXPECT_GT(a.Heading - a.DirectionTo, 15);
+}
+
+TEST(FieldArrows, NamesAndBands) {
+  struct Case {
+    const char* name;
+    double east, north;
+    const char* u;
+    const char* v;
+    const char* arrowName;
+    int force;
+  } cases[] = {
+      {"12 kn from the south-west", 12 * kKnot * M_SQRT1_2, 12 * kKnot * M_SQRT1_2, "10u", "10v",
+       "12 kn from 225\u00B0, 2026-12-16 06:00 UTC", 4},
+      {"a light wind from the north", 0, -2.1 * kKnot, "u", "v", "2.1 kn from 0\u00B0, 2026-12-16 06:00 UTC",
+       1},
+      {"9.96 kn shows whole", 9.96 * kKnot, 0, "10u", "10v", "10 kn from 270\u00B0, 2026-12-16 06:00 UTC", 3},
+      {"359.6 degrees is 0", std::sin(0.4 * M_PI / 180) * 40 * kKnot,
+       -std::cos(0.4 * M_PI / 180) * 40 * kKnot, "10u", "10v", "40 kn from 0\u00B0, 2026-12-16 06:00 UTC", 8},
+      {"a current says where it goes", 0.8 * kKnot * M_SQRT1_2, 0.8 * kKnot * M_SQRT1_2, "ucurr", "vcurr",
+       "0.8 kn to 45\u00B0, 2026-12-16 06:00 UTC", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tVectorField field = Field(Points({-33.9}, {18.4}), c.east, c.north);
+    field.UName = c.u;
+    field.VName = c.v;
+    tFieldArrowOptions options;
+    options.Length = 1000;
+    const tFieldArrows arrows = FieldArrows(field, PlanFieldArrows(field, options));
+    ASSERT_EQ(arrows.Arrows.size(), 1u);
+    EXPECT_EQ(FieldArrowName(arrows.Arrows[0], arrows), c.arrowName);
+    EXPECT_EQ(arrows.Arrows[0].Force, c.force);
+    EXPECT_EQ(arrows.Source, "wind.grib");
+    EXPECT_EQ(arrows.Level, "10m");
+    EXPECT_EQ(arrows.ValidTime, 1797400800);
+  }
+}
+
+TEST(FieldArrows, CalmNaNAndTooShortGiveNoArrow) {
+  tGrid g = Points({0, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0, 0});
+  tVectorField field = Field(g, 0, 0);
+  field.East = {0.0999, 0.1, 0, kNaN, 1, 0.0004, 0.0006};
+  field.North = {0, 0, 0, 1, kNaN, 0, 0};
+  struct Case {
+    const char* name;
+    double scaleSpeed;  // 0: no scale, else that speed to 2 km
+    double length, minSpeed;
+    std::vector<std::size_t> points;
+  } cases[] = {
+      {"the default calm is below 0.1 m/s", 0, 1000, kDefaultMinSpeed, {1}},
+      {"min speed 0 keeps all but no speed at all", 0, 1000, 0, {0, 1, 5, 6}},
+      {"a scale's arrows under 1 m are calm too", 1, 0, 0, {0, 1, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tFieldArrowOptions options;
+    if (c.scaleSpeed > 0) options.Scale = tSpeedScale{c.scaleSpeed, 2000, "1m/s=2km"};
+    options.Length = c.length;
+    options.Spacing = 0;
+    options.MinSpeed = c.minSpeed;
+    const tFieldArrows arrows = FieldArrows(field, PlanFieldArrows(field, options));
+    std::vector<std::size_t> points;
+    for (const tFieldArrow& a : arrows.Arrows) points.push_back(a.Point);
+    EXPECT_EQ(points, c.points);
+  }
+}
+
+TEST(FieldArrows, LengthsAndSpacingByScaleLengthOrGrid) {
+  const tGrid equator = RegularGrid(2, -2, 0, 4, 1);  // a degree apart, 111 km
+  tVectorField field = Field(equator, 0, 0);
+  for (std::size_t i = 0; i < field.East.size(); ++i) field.East[i] = 10.0 * (1 + i % 10);  // 10..100 m/s
+
+  // By default the grid's step: every point at the equator, 0.8 of 0.9 of
+  // the step long.
+  tFieldPlan plan = PlanFieldArrows(field, {});
+  EXPECT_GE(plan.Step, Geodesic(0, 0, 1, 0));
+  EXPECT_LE(plan.Step, Geodesic(0, 0, 0, 1));
+  EXPECT_NEAR(plan.Spacing, 0.9 * plan.Step, 1e-9);
+  EXPECT_NEAR(plan.Length, 0.8 * 0.9 * plan.Step, 1e-9);
+  EXPECT_EQ(plan.Points.size(), equator.Lat.size());
+  // ... and towards the pole, where rows are narrower than they are apart,
+  // fewer of them.
+  const tGrid north = RegularGrid(60, 50, 0, 10, 1);
+  const tFieldPlan thinned = PlanFieldArrows(Field(north, 1, 0), {});
+  EXPECT_NEAR(thinned.Step, Geodesic(55, 0, 54, 0), 1e-3);
+  EXPECT_LT(thinned.Points.size(), north.Lat.size() * 3 / 4);
+
+  tFieldArrowOptions everyPoint;
+  everyPoint.Spacing = 0;
+  plan = PlanFieldArrows(field, everyPoint);
+  EXPECT_EQ(plan.Spacing, 0);
+  EXPECT_NEAR(plan.Length, 0.8 * 0.9 * plan.Step, 1e-9);
+
+  tFieldArrowOptions spaced;
+  spaced.Spacing = 250000;
+  plan = PlanFieldArrows(field, spaced);
+  EXPECT_EQ(plan.Length, 200000);
+  EXPECT_LT(plan.Points.size(), equator.Lat.size() / 4);
+
+  tFieldArrowOptions fixed;
+  fixed.Length = 200000;
+  plan = PlanFieldArrows(field, fixed);
+  EXPECT_EQ(plan.Spacing, 250000);
+  EXPECT_EQ(plan.Length, 200000);
+  fixed.Length = 1000;
+  EXPECT_NEAR(PlanFieldArrows(field, fixed).Spacing, 0.9 * plan.Step, 1e-9);
+
+  tFieldArrowOptions scaled;
+  scaled.Scale = tSpeedScale{10 * kKnot, 20000, "10kn=20km"};
+  plan = PlanFieldArrows(field, scaled);
+  const double longest = 100 / (10 * kKnot) * 20000;  // 100 m/s at 10 kn to 20 km: 389 km
+  EXPECT_NEAR(plan.Spacing, 1.25 * longest, 1e-6);
+  EXPECT_EQ(plan.Length, 0);
+  const tFieldArrows arrows = FieldArrows(field, plan);
+  ASSERT_FALSE(arrows.Arrows.empty());
+  for (const tFieldArrow& a : arrows.Arrows) {
+    EXPECT_NEAR(a.Length, a.Speed / (10 * kKnot) * 20000, 1e-9);
+  }
+  // A scale with a spacing given: the spacing as given.
+  scaled.Spacing = 0;
+  EXPECT_EQ(PlanFieldArrows(field, scaled).Points.size(), equator.Lat.size());
+}
+
+TEST(FieldArrows, AScaleTooLongIsRefusedWithOneThatFits) {
+  tVectorField field = Field(Points({0, 1}, {0, 0}), 3, 0);
+  field.East[1] = 520.6;
+  tFieldArrowOptions options;
+  options.Scale = tSpeedScale{10 * kKnot, 20000, "10kn=20km"};
+  const std::string message =
+      "EForecastError: wind.grib: at --scale 10kn=20km the fastest speed, 1012 kn (520.6 m/s), is an arrow "
+      "of "
+      "2024 km, and at most 1000 km are drawn. A scale that fits: 10kn=9.8km";
+  EXPECT_EQ(MessageOf([&] { PlanFieldArrows(field, options); }), message);
+  // Outside the box it does not count.
+  options.Box = {-1, -1, 0.5, 1};
+  const tFieldPlan plan = PlanFieldArrows(field, options);
+  // A later field through the same plan is checked as well.
+  EXPECT_EQ(MessageOf([&] { FieldArrows(field, plan); }), "no error");
+  tFieldPlan all = plan;
+  all.Points = {0, 1};
+  EXPECT_EQ(MessageOf([&] { FieldArrows(field, all); }), message);
+  // A scale in metres per second, a small fit.
+  field.East[1] = 900;
+  options.Box = {};
+  options.Scale = tSpeedScale{1, 100000, "1=100km"};
+  EXPECT_EQ(
+      MessageOf([&] { PlanFieldArrows(field, options); }),
+      "EForecastError: wind.grib: at --scale 1=100km the fastest speed, 1749 kn (900.0 m/s), is an arrow of "
+      "90000 km, and at most 1000 km are drawn. A scale that fits: 1=1.1km");
+}
+
+TEST(FieldArrows, AnotherGridIsRefused) {
+  const tVectorField first = Field(Points({0, 1}, {0, 0}), 3, 0);
+  tVectorField other = Field(Points({0, 1, 2}, {0, 0, 0}), 3, 0);
+  other.ValidTime = 1797422400;
+  tFieldArrowOptions options;
+  options.Length = 1000;
+  const tFieldPlan plan = PlanFieldArrows(first, options);
+  EXPECT_EQ(
+      MessageOf([&] { FieldArrows(other, plan); }),
+      "EForecastError: wind.grib: 10u/10v at 10m, 2026-12-16 12:00 UTC lies on a grid of 3 points, not 2 as "
+      "the field before");
+  tVectorField single = Field(Points({0}, {0}), 3, 0);
+  EXPECT_EQ(MessageOf([&] { PlanFieldArrows(single, {}); }),
+            "EForecastError: wind.grib: a grid of 1 points has no step to size arrows by: give --length or "
+            "--scale");
 }
 
 }  // namespace
