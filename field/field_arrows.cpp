@@ -16,12 +16,17 @@ namespace {
 
 constexpr double kDegrees = 180 / 3.14159265358979323846;
 
-// Degrees within 0 up to 360.
+// Degrees of -360 up to 360 (an arc tangent's, or one of those plus 180)
+// within 0 up to 360, cheaper than fmod: every arrow has three.
 double Turned(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  if (d < 0) d += 360;
-  return d >= 360 ? 0 : d;
+  if (degrees < 0) degrees += 360;
+  if (degrees >= 360) degrees -= 360;
+  return degrees;
 }
+
+// sqrt rather than hypot: a speed's squares are far from overflowing, and
+// hypot's care costs a tenth of the rest.
+double SpeedOf(double east, double north) { return std::sqrt(east * east + north * north); }
 
 std::string Figures(double value, const char* format) {
   char text[64];
@@ -56,7 +61,7 @@ void CheckSizes(const tVectorField& field) {
 double FastestSpeed(const tVectorField& field, const std::vector<std::size_t>& points) {
   double fastest = 0;
   for (size_t i : points) {
-    const double speed = std::hypot(field.East[i], field.North[i]);
+    const double speed = SpeedOf(field.East[i], field.North[i]);
     if (speed > fastest) fastest = speed;
   }
   return fastest;
@@ -120,7 +125,7 @@ tFieldPlan PlanFieldArrows(const tVectorField& field, const tFieldArrowOptions& 
 
 bool FieldArrowAt(const tVectorField& field, const tFieldPlan& plan, std::size_t point, tFieldArrow& arrow) {
   const double east = field.East[point], north = field.North[point];
-  const double speed = std::hypot(east, north);
+  const double speed = SpeedOf(east, north);
   // Written so that NaN gives no arrow too.
   if (!(speed >= plan.MinSpeed && speed > 0)) return false;
   const double length = plan.Scale ? speed * plan.Scale->Length / plan.Scale->Speed : plan.Length;
@@ -139,9 +144,10 @@ bool FieldArrowAt(const tVectorField& field, const tFieldPlan& plan, std::size_t
   ahead.Distance = length / 2;
   long double heading = 0;
   VincentyDirect(ahead, heading);
-  long double lon = std::fmod(ahead.EndPos.Lon, 360.0L);
-  if (lon > 180) lon -= 360;
-  if (lon < -180) lon += 360;
+  // A grid's longitude plus at most half a turn: one turn back at most.
+  long double lon = ahead.EndPos.Lon;
+  while (lon > 180) lon -= 360;
+  while (lon < -180) lon += 360;
   arrow.Tip = {ahead.EndPos.Lat, lon};
   arrow.Heading = Turned(static_cast<double>(heading));
   return true;

@@ -351,6 +351,8 @@ TEST(FieldArrows, CentredOnThePointHeadingAtTheTip) {
       {"southward near the south pole", -89, 45, 0, -3, 300000},
       {"across 180", 10, 179.9, 7, 1, 100000},
       {"on 180 westwards", -20, 180, -7, 0, 100000},
+      {"on the north pole, directions taken from its meridian", 90, 45, 3, 4, 200000},
+      {"on the south pole", -90, 180, -2, 1, 200000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
