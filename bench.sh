@@ -36,6 +36,7 @@ echo "Ratios (median of 5 runs):"
 ratio "VincentyDirect / GeographicLib Direct, 1 m to 100 km" BM_VincentyDirect_ArrowScale BM_GeographicLib_ArrowScale 0.9
 ratio "VincentyDirect / GeographicLib Direct, up to 20,000 km" BM_VincentyDirect_Global BM_GeographicLib_Global 0.9
 ratio "ArrowOutline / one VincentyDirect leg" BM_ArrowOutline BM_OneLeg 8
+ratio "FieldArrowAt / the outline of that arrow" BM_FieldArrowAt BM_FieldArrowOutline 0.25
 ratio "WriteArrowTrack / temp file, write, fsync, close, rename" BM_WriteArrowTrack/real_time BM_WriteFloor/real_time 1.2
 ratio "Main window / bare QMainWindow, construction to first paint" BM_MainWindowToFirstPaint/real_time \
   BM_BareWindowToFirstPaint/real_time 1.5

@@ -1,6 +1,6 @@
-// What the geodesy and the track file cost, each beside a reference:
-// GeographicLib's direct solver, one geodesic leg, and the bare cost of
-// writing the same bytes safely.
+// What the geodesy, the track file and a field's arrows cost, each beside
+// a reference: GeographicLib's direct solver, one geodesic leg, the bare
+// cost of writing the same bytes safely, and the arrow's own outline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +17,8 @@
 #include "arrow/outline.h"
 #include "arrow/track_file.h"
 #include "common/text.h"
+#include "field/field_area.h"
+#include "field/field_arrows.h"
 #include "geo/vincenty.h"
 
 namespace {
@@ -99,6 +101,73 @@ void BM_OneLeg(benchmark::State& state) {
 }
 BENCHMARK(BM_ArrowOutline);
 BENCHMARK(BM_OneLeg);
+
+// A wind on a 0.25 degree global grid (1,038,240 points), rows from north
+// to south as forecasts have them.
+const tVectorField& GlobalField() {
+  static const tVectorField field = [] {
+    tVectorField f;
+    f.Source = "bench.grib";
+    f.UName = "10u";
+    f.VName = "10v";
+    f.Level = "10m";
+    f.Ni = 1440;
+    f.Nj = 721;
+    for (int j = 0; j < 721; ++j) {
+      for (int i = 0; i < 1440; ++i) {
+        f.Lat.push_back(90 - j * 0.25);
+        f.Lon.push_back(i * 0.25 > 180 ? i * 0.25 - 360 : i * 0.25);
+        f.East.push_back(6 + 5 * std::sin(i * 0.011 + j * 0.007));
+        f.North.push_back(4 * std::cos(i * 0.005 - j * 0.013));
+      }
+    }
+    return f;
+  }();
+  return field;
+}
+
+// One arrow of a field from its components (every point, 20 km long)
+// against the outline the writers then draw of it: the arrow must cost
+// little beside its outline.
+void BM_FieldArrowAt(benchmark::State& state) {
+  const tVectorField& field = GlobalField();
+  tFieldArrowOptions options;
+  options.Spacing = 0;
+  options.Length = 20000;
+  const tFieldPlan plan = PlanFieldArrows(field, options);
+  tFieldArrow arrow;
+  size_t point = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FieldArrowAt(field, plan, point, arrow));
+    point = point + 1 < field.Lat.size() ? point + 1 : 0;  // in order, as a writer goes
+  }
+}
+void BM_FieldArrowOutline(benchmark::State& state) {
+  const tVectorField& field = GlobalField();
+  tFieldArrowOptions options;
+  options.Spacing = 0;
+  options.Length = 20000;
+  const tFieldPlan plan = PlanFieldArrows(field, options);
+  std::vector<tFieldArrow> arrows(4096);
+  for (size_t k = 0; k < arrows.size(); ++k) FieldArrowAt(field, plan, k * 251, arrows[k]);
+  size_t k = 0;
+  for (auto _ : state) {
+    const tFieldArrow& a = arrows[k];
+    benchmark::DoNotOptimize(ArrowOutlineDecimal(a.Tip, a.Heading, a.Length, 0));
+    k = (k + 1) % arrows.size();
+  }
+}
+BENCHMARK(BM_FieldArrowAt);
+BENCHMARK(BM_FieldArrowOutline);
+
+// The points of that grid kept at its default spacing (0.9 of its step,
+// 25 km): once a file, whatever its number of valid times.
+void BM_KeptPoints_Global(benchmark::State& state) {
+  const tVectorField& field = GlobalField();
+  const double spacing = 0.9 * GridStep(field.Lat, field.Lon, field.Ni);
+  for (auto _ : state) benchmark::DoNotOptimize(KeptPoints(field.Lat, field.Lon, {}, spacing));
+}
+BENCHMARK(BM_KeptPoints_Global)->Unit(benchmark::kMillisecond);
 
 fs::path BenchFolder() {
   static const fs::path folder = [] {

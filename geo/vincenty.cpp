@@ -20,15 +20,16 @@ constexpr ld kRadToDeg = 180.0L / kPi;
 // many passes is far more than any real case needs.
 constexpr int kMaxPasses = 200;
 
-}  // namespace
-
 // The angles and every intermediate value are doubles, and so is the
 // arithmetic between them; only the ellipsoid's constants, the distance and
 // the end point are 80-bit. Carrying the intermediate arithmetic in 80 bits
 // instead gives the same end points to ten decimals (1e-11 degrees, about a
 // micrometre) and takes five times as long: glibc's 80-bit sine and arc
 // tangent are several times slower than its double ones.
-void VincentyDirect(tDirect& direct) {
+//
+// VincentyDirect's body; `endAzimuth` is written when it is given, so the
+// call without it does no more work than before.
+inline void Solve(tDirect& direct, long double* endAzimuth) {
   const tEllipsoidAxes axes = EllipsoidAxes(direct.Ellipsoid);
   const ld a = axes.SemiMajor;
   const ld f = axes.Flattening;
@@ -87,6 +88,13 @@ void VincentyDirect(tDirect& direct) {
 
   direct.EndPos.Lat = phi2 * kRadToDeg;
   direct.EndPos.Lon = lambda2 * kRadToDeg;
+  if (endAzimuth) *endAzimuth = std::atan2(sinAlpha, x) * kRadToDeg;
 }
+
+}  // namespace
+
+void VincentyDirect(tDirect& direct) { Solve(direct, nullptr); }
+
+void VincentyDirect(tDirect& direct, long double& endAzimuth) { Solve(direct, &endAzimuth); }
 
 }  // namespace vanemark

@@ -35,4 +35,11 @@ struct tDirect {
 // input gives a NaN end point. Never throws.
 void VincentyDirect(tDirect& direct);
 
+// The same, and the geodesic's azimuth where it ends: the direction in
+// which it runs on at EndPos, degrees clockwise from true north within
+// -180..180 (Vincenty's alpha2). A zero distance gives back the azimuth;
+// NaN for a NaN input. EndPos is bit for bit VincentyDirect's. Never
+// throws.
+void VincentyDirect(tDirect& direct, long double& endAzimuth);
+
 }  // namespace vanemark

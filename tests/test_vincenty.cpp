@@ -102,6 +102,38 @@ TEST(VincentyDirect, AgreesWithGeographicLib) {
   }
   RecordProperty("worst_gap_m", std::to_string(worst));
 }
+
+// The azimuth at the end, anywhere and up to 10,000 km, within 1e-8
+// degrees of GeographicLib's azi2 (the end point's 0.1 mm over 10,000 km
+// turns the geodesic by about 1e-11 degrees; the rest is the double
+// arithmetic); the end point is the one without it, bit for bit.
+TEST(VincentyDirect, EndAzimuthAgreesWithGeographicLib) {
+  const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
+  std::mt19937_64 rng(20261216);
+  std::uniform_real_distribution<double> lat(-89.9, 89.9);
+  std::uniform_real_distribution<double> lon(-180, 180);
+  std::uniform_real_distribution<double> azimuth(-360, 720);
+  std::uniform_real_distribution<double> exponent(0, 7);
+  for (int i = 0; i < 4000; ++i) {
+    const double lat1 = lat(rng), lon1 = lon(rng), azi = azimuth(rng);
+    const double s = std::pow(10.0, exponent(rng));
+    tDirect d;
+    d.StartPos = {lat1, lon1};
+    d.Azimuth = azi;
+    d.Distance = s;
+    long double ours = 0;
+    VincentyDirect(d, ours);
+    double lat2 = 0, lon2 = 0, azi2 = 0;
+    wgs84.Direct(lat1, lon1, azi, s, lat2, lon2, azi2);
+    const tPosition plain = Solve(0, lat1, lon1, azi, s);
+    ASSERT_EQ(d.EndPos.Lat, plain.Lat);
+    ASSERT_EQ(d.EndPos.Lon, plain.Lon);
+    const double gap = std::remainder(static_cast<double>(ours) - azi2, 360.0);
+    ASSERT_LT(std::fabs(gap), 1e-8) << "from (" << lat1 << ", " << lon1 << ") azimuth " << azi << " over "
+                                    << s << " m: " << ours << " against " << azi2;
+    ASSERT_LE(std::fabs(ours), 180.0L);
+  }
+}
 #endif
 
 TEST(VincentyDirect, HugeAndNonFiniteInputsEnd) {
