@@ -68,13 +68,13 @@ struct tArrowProperty {
 
 // One arrow as the three formats take it.
 struct tArrowFeature {
-  tPosition Tip;                           // decimal degrees: latitude -90..90, longitude -180..180
-  long double Heading = 0;                 // degrees true, any finite value; written reduced to 0..360
-  long double Length = 0;                  // metres, finite; see ArrowOutline
-  int32_t Ellipsoid = 0;                   // 0 is WGS 84, see GetGeoid
-  std::string Name;                        // UTF-8; a text that is not UTF-8 is read as Windows-1252
+  tPosition Tip;                                // decimal degrees: latitude -90..90, longitude -180..180
+  long double Heading = 0;                      // degrees true, any finite value; written reduced to 0..360
+  long double Length = 0;                       // metres, finite; see ArrowOutline
+  int32_t Ellipsoid = 0;                        // 0 is WGS 84, see GetGeoid
+  std::string Name;                             // UTF-8; a text that is not UTF-8 is read as Windows-1252
   std::vector<tArrowProperty> Properties = {};  // written after the parameters, in this order
-  size_t Style = 0;                        // which of the document's styles it has
+  size_t Style = 0;                             // which of the document's styles it has
 };
 
 // The look of every arrow in one file, or of the arrows of one speed band

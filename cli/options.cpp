@@ -9,6 +9,7 @@ namespace vanemark {
 const char kHelp[] =
     R"(Usage: vanemark-track --at=POSITION --heading=DEGREES --length=LENGTH -o FILE [OPTION]...
   or:  vanemark-track --csv=TABLE -o FILE [OPTION]...
+  or:  vanemark-track --grib=FORECAST -o FILE [OPTION]...
 Draw an arrow on the WGS 84 ellipsoid from its tip, heading and length, and
 write it for map programs: as KML, GPX, GeoJSON or an OziExplorer track file.
 
@@ -45,6 +46,32 @@ Many arrows:
                            written, the batch stops there, and those written
                            before it stay.
 
+A forecast's wind or current (GRIB edition 1 or 2):
+      --grib=FILE        an arrow for each grid point of a wind or current
+                           field, centred on the point and pointing where the
+                           flow goes, for every valid time; coloured by
+                           Beaufort force and named by speed, direction and
+                           time. KML keeps a folder a time; OziExplorer track
+                           files hold one time each, named by FILE with
+                           {time} (e.g. 20261216-0600) in it
+      --list             print what FILE holds (fields, levels, grids, times)
+                           and write nothing
+      --field=U/V        the components, e.g. 10u/10v (10 m wind, the default
+                           when the file has it), u/v, ucurr/vcurr
+      --level=LEVEL      the level, where the field has several, e.g. 500hPa
+      --time=TIME        a valid time, a day or a range, in UTC, e.g.
+                           2026-12-16T06:00Z, 2026-12-16 or A/B (default:
+                           every time)
+      --scale=SPEED=LENGTH  an arrow's length for a speed, e.g. 10kn=20km
+                           (speeds in m/s, kn or km/h); or --length for one
+                           length; by default 0.8 of the spacing
+      --spacing=DISTANCE no two arrows' points closer than this, e.g. 50km;
+                           0 keeps every point (default: the grid's step, or
+                           more where arrows would overlap)
+      --bbox=S,W,N,E     only the points within, in degrees, e.g.
+                           -40,10,-30,25 (W east of E crosses 180)
+      --min-speed=SPEED  no arrow below this speed (default 0.1 m/s)
+
   -h, --help             show this help and exit
   -V, --version          show the version and exit
 
@@ -55,6 +82,8 @@ Examples:
   vanemark-track --at "33 54.0S 18 24.0E" --heading 45 --length 2nm -o arrow.kml
   vanemark-track --csv arrows.csv -o arrows.geojson
   vanemark-track --csv arrows.csv --length 500 -o 'arrow-{n}.plt'
+  vanemark-track --grib gfs.grib2 --list
+  vanemark-track --grib gfs.grib2 --bbox -60,-30,0,60 --scale 20kn=300km -o wind.kml
 )";
 
 namespace {

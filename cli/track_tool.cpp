@@ -10,6 +10,7 @@
 #include "arrow/track_file.h"
 #include "cli/arrow_table.h"
 #include "cli/batch.h"
+#include "cli/forecast_run.h"
 #include "cli/options.h"
 #include "cli/position.h"
 #include "common/fileio.h"
@@ -83,6 +84,7 @@ int RunTrackTool(const std::vector<std::string>& args, const tToolStreams& strea
       }
       return kExitWritten;
     }
+    if (options.grib) return RunForecast(options, streams);
     return options.csv ? RunTable(options, streams) : RunOne(options, streams);
   } catch (const EUsage& e) {
     Say(streams, e.what());

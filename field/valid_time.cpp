@@ -200,14 +200,6 @@ std::string ValidTimeText(std::int64_t t) {
   return text;
 }
 
-std::string Rfc3339Text(std::int64_t t) {
-  const tUtcTime u = UtcTimeOf(t);
-  char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", u.Year, u.Month, u.Day, u.Hour, u.Minute,
-                u.Second);
-  return text;
-}
-
 std::string FileTimeText(std::int64_t t) {
   const tUtcTime u = UtcTimeOf(t);
   char text[48];

@@ -55,8 +55,8 @@ tTimeRange ParseTimeRange(const std::string& text);
 // where they are not zero ("2026-12-16 06:00:30 UTC").
 std::string ValidTimeText(std::int64_t t);
 
-// "2026-12-16T06:00:00Z", RFC 3339 as GeoJSON and KML keep it.
-std::string Rfc3339Text(std::int64_t t);
+// (RFC 3339's "2026-12-16T06:00:00Z", as KML and GeoJSON keep a time, is
+// UtcText in arrow/fields.h.)
 
 // "20261216-0600", for file names: no character any file system refuses.
 std::string FileTimeText(std::int64_t t);

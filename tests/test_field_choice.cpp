@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "arrow/fields.h"  // UtcText, as files keep a valid time
 #include "field/field_choice.h"
 #include "field/field_input.h"
 #include "field/valid_time.h"
@@ -127,7 +128,7 @@ TEST(ValidTime, RangesAsTheHeaderGivesThem) {
 TEST(ValidTime, TextsOfATime) {
   EXPECT_EQ(ValidTimeText(k16th0600), "2026-12-16 06:00 UTC");
   EXPECT_EQ(ValidTimeText(k16th0600 + 30), "2026-12-16 06:00:30 UTC");
-  EXPECT_EQ(Rfc3339Text(kLeapDay), "2024-02-29T18:00:00Z");
+  EXPECT_EQ(UtcText(kLeapDay), "2024-02-29T18:00:00Z");
   EXPECT_EQ(FileTimeText(k16th0600), "20261216-0600");
   EXPECT_EQ(ValidTimeText(-1), "1969-12-31 23:59:59 UTC");
 }

@@ -56,7 +56,10 @@ xvfb_start() {
       grep -q "/tmp/\.X11-unix/X$candidate\$" /proc/net/unix 2>/dev/null && continue
     fi
     XVFB_NUMBER=""
-    if xvfb_try "$candidate" && xvfb_answers "$XVFB_NUMBER"; then
+    # Our own server must still run once a client got in: one that lost a
+    # race for its display to another server ends, and the client reached
+    # the other.
+    if xvfb_try "$candidate" && xvfb_answers "$XVFB_NUMBER" && kill -0 "$XVFB_PID" 2>/dev/null; then
       DISPLAY=":$XVFB_NUMBER"
       export DISPLAY
       return 0
