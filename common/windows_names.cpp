@@ -27,12 +27,17 @@ char32_t Capital(char32_t c) {
   if (c == 0xFF) return 0x178;                               // ÿ
   if (c >= 0x100 && c <= 0x17E) {
     // Latin Extended-A: pairs of capital and small letter, the capital
-    // even up to ķ and from Ŋ on, odd between; ı, İ, ĸ and ŉ have none.
+    // even up to ķ and from Ŋ on, odd between. İ, ı, ĸ and ŉ have none
+    // for Windows, nor has the long s (ſ, past the pairs).
     if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x178) return c;
     const bool capitalOdd = (c >= 0x139 && c <= 0x148) || c >= 0x179;
     return ((c & 1) != 0) == capitalOdd ? c : c - 1;
   }
   if (c == 0x3C2) return 0x3A3;  // final sigma
+  if (c == 0x3AC) return 0x386;  // Greek with tonos
+  if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
+  if (c == 0x3CC) return 0x38C;
+  if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
   if (c >= 0x3B1 && c <= 0x3CB) return c - 0x20;
   if (c >= 0x430 && c <= 0x44F) return c - 0x20;
   if (c >= 0x450 && c <= 0x45F) return c - 0x50;

@@ -39,8 +39,10 @@ tFileNameFit FitFileName(std::string_view name, bool windows);
 
 // `path` (UTF-8) with its letters in capitals as Windows compares names:
 // two paths whose keys are equal name one file there. Letters of Latin
-// (ASCII, Latin-1 and Latin Extended-A), Greek and Cyrillic are folded;
-// other characters and bytes that are not UTF-8 stay as they are.
+// (ASCII, Latin-1 and Latin Extended-A), Greek and Cyrillic are folded to
+// their capitals as Windows' table of capitals does (the micro sign, ı and
+// ſ have none there); other characters, and bytes that are not UTF-8, stay
+// as they are.
 std::string CaseFoldedName(std::string_view path);
 
 }  // namespace vanemark

@@ -32,7 +32,7 @@ const tFitCase kFitCases[] = {
     {"the stem ends at the first dot", "nul.txt.plt", "nul_.txt.plt", false, true},
     {"any letter case, no extension", "Lpt9", "Lpt9_", false, true},
     {"every fixed device", "prn.plt", "prn_.plt", false, true},
-    {"aux", "aUx.plt", "aUx_.plt", false, true},
+    {"a device in mixed case", "aUx.plt", "aUx_.plt", false, true},
     {"the first serial port", "COM1.plt", "COM1_.plt", false, true},
     {"a port with a superscript", "COM\u00B2.plt", "COM\u00B2_.plt", false, true},
     {"blanks after a device's name", "aux .plt", "aux _.plt", false, true},
@@ -87,7 +87,11 @@ const tFoldCase kFoldCases[] = {
     {"Cyrillic", "\u0416\u0401.plt", "\u0436\u0451.plt", true},
     {"other letters", "a.plt", "b.plt", false},
     {"a multiplication sign is no letter", "\u00D7.plt", "\u00F7.plt", false},
-    {"dotless i", "\u0131.plt", "I.plt", false},
+    {"Greek with tonos", "\u0386\u038F.plt", "\u03AC\u03CE.plt", true},
+    {"the micro sign is no mu", "\u00B5.plt", "\u039C.plt", false},
+    {"dotless i is no I", "\u0131.plt", "I.plt", false},
+    {"long s is no S", "\u017F.plt", "S.plt", false},
+    {"i with a dot above is another letter", "\u0130.plt", "i.plt", false},
 };
 
 TEST(CaseFoldedName, LetterCaseAsWindowsComparesIt) {
@@ -113,7 +117,7 @@ TEST_F(WindowsNamesOnWindows, FittedNamesAreFiles) {
     // FolderEntries gives names in the ANSI code page: ASCII ones compare.
     if (std::any_of(written.begin(), written.end(), [](char b) { return (b & 0x80) != 0; })) continue;
     SCOPED_TRACE(c.what);
-    const fs::path folder = dir_ / c.what;
+    const fs::path folder = dir_ / ("case " + std::to_string(&c - kFitCases));
     fs::create_directories(folder);
     std::ofstream(folder / Utf8Path(FitFileName(c.name, true).name)) << "arrow";
     ASSERT_EQ(FolderEntries(folder), std::vector<std::string>{written});
@@ -127,7 +131,7 @@ TEST_F(WindowsNamesOnWindows, LetterCaseAsTheSystemComparesIt) {
   for (const tFoldCase& c : kFoldCases) {
     SCOPED_TRACE(c.what);
     const std::string a(c.a), b(c.b);
-    const fs::path folder = dir_ / c.what;
+    const fs::path folder = dir_ / ("case " + std::to_string(&c - kFoldCases));
     fs::create_directories(folder / Utf8Path(a).parent_path());
     std::ofstream(folder / Utf8Path(a)) << "a";
     EXPECT_EQ(fs::exists(folder / Utf8Path(b)), c.same);
