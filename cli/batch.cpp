@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "arrow/formats.h"
 #include "arrow/track_file.h"
@@ -18,6 +18,7 @@
 #include "common/fileio.h"
 #include "common/spool.h"
 #include "common/text.h"
+#include "common/windows_names.h"
 
 namespace vanemark {
 
@@ -168,17 +169,35 @@ int TableToOneFile(std::FILE* in, long long total, const std::string& shownName,
   return kExitWritten;
 }
 
-// The track file of a row: its record, and its name from the pattern.
+// The track file of a row: its record, and its name from the pattern, as
+// this system writes it (common/windows_names.h).
 struct tTrackOfRow {
   tArrowTrack track;
   std::string target;
+  std::string given;  // the file name as the pattern gave it, where `fit` changed it
+  tFileNameFit fit;   // the file name, the last part of `target`
 };
 
 tTrackOfRow TrackOfRow(const tRow& row, const std::string& pattern) {
-  tTrackOfRow result{OziTrack(row.arrow, row.named), {}};
-  result.target = ReplaceAll(ReplaceAll(pattern, "{n}", std::to_string(row.number)), "{name}",
-                             SafeFileName(row.named ? row.arrow.Name : ArrowName(result.track.Heading)));
+  tTrackOfRow result{OziTrack(row.arrow, row.named), {}, {}, {}};
+  const std::string named =
+      ReplaceAll(ReplaceAll(pattern, "{n}", std::to_string(row.number)), "{name}",
+                 SafeFileName(row.named ? row.arrow.Name : ArrowName(result.track.Heading)));
+  const size_t slash = named.find_last_of(kWindowsNames ? "/\\:" : "/");
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  result.fit = FitFileName(std::string_view(named).substr(start), kWindowsNames);
+  result.target = named.substr(0, start) + result.fit.name;
+  if (result.fit.trimmed || result.fit.reserved) result.given = named.substr(start);
   return result;
+}
+
+// Why a row's file name was changed, as reported beside its row.
+std::string FitReport(const tTrackOfRow& file) {
+  std::string report = file.given + " is written as " + file.fit.name + ", as Windows ";
+  if (file.fit.trimmed) report += "drops the dots and blanks at the end of a file name";
+  if (file.fit.trimmed && file.fit.reserved) report += " and takes what is left for a device";
+  if (!file.fit.trimmed) report += "takes " + file.given + " for a device";
+  return report;
 }
 
 // Whether the file system refuses `target`'s name as too long, by the
@@ -210,10 +229,16 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
                       const tToolStreams& streams) {
   const std::string& pattern = *options.output;
   // With {n} every row has a name of its own; with {name} two rows may
-  // name the same file, found by the fingerprints of the names (8 bytes
-  // and a little more a row).
+  // name the same file, found by the fingerprints of the names (some 24
+  // bytes a row), and on Windows two names that differ only in letter case
+  // are one file, found by the fingerprints of their folded names, each
+  // with its row's exact fingerprint and line.
   const bool sameNamePossible = pattern.find("{name}") != std::string::npos;
-  std::unordered_set<uint64_t> targets;
+  struct tFirstRow {
+    uint64_t exact;
+    long line;
+  };
+  std::unordered_map<uint64_t, tFirstRow> targets;
   long long rows = 0;
   bool rounded = false;
   {
@@ -233,10 +258,21 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
           ++rows;
           const tTrackOfRow file = TrackOfRow(row, pattern);
           rounded |= file.track.Heading != row.arrow.Heading;
-          if (sameNamePossible && !targets.insert(Fingerprint(file.target)).second) {
-            bad.Add(table.Where(row.line) + "column " + table.Header(table.NameColumn(), "name") +
-                    ": the name gives the same file as an earlier row, " + file.target);
-            return;
+          if (sameNamePossible) {
+            const uint64_t exact = Fingerprint(file.target);
+            const auto [first, isNew] = targets.try_emplace(
+                kWindowsNames ? Fingerprint(CaseFoldedName(file.target)) : exact, tFirstRow{exact, row.line});
+            if (!isNew) {
+              const std::string column =
+                  table.Where(row.line) + "column " + table.Header(table.NameColumn(), "name") + ": ";
+              bad.Add(first->second.exact == exact
+                          ? column + "the name gives the same file as an earlier row, " + file.target
+                          : column + "the name gives " + file.target +
+                                ", which Windows takes for the file of line " +
+                                std::to_string(first->second.line) +
+                                ", as the two names differ only in letter case: rename one of the two rows");
+              return;
+            }
           }
           // The target as the system finds it: the table itself, or a name
           // that it refuses as too long.
@@ -281,6 +317,10 @@ int TableToTrackFiles(std::FILE* in, long long total, const std::string& shownNa
       return kExitBadInput;
     }
     const tTrackOfRow file = TrackOfRow(row, pattern);
+    if (!file.given.empty()) {
+      progress.Clear();
+      Say(streams, table.Where(row.line) + FitReport(file));
+    }
     const fs::path target = PathFromUtf8(file.target);
     // What killed writers left in a folder is removed once, not with each
     // of its files.

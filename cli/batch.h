@@ -32,6 +32,18 @@ namespace vanemark {
 // well, found while the rows are checked:
 //   "t.csv:3: column name: the name gives a file name too long for the file system, aaa...a.plt"
 //
+// On Windows a file name is written as Windows takes it
+// (common/windows_names.h): a device's name gets an underscore after its
+// stem, and dots and blanks at the end are dropped, each change reported
+// as the file is written:
+//   "t.csv:2: CON.plt is written as CON_.plt, as Windows takes CON.plt for a device"
+//   "t.csv:3: a.plt. is written as a.plt, as Windows drops the dots and blanks at the end of a file name"
+// Two rows whose file names differ only in letter case, one file there,
+// are a bad row while the rows are checked:
+//   "t.csv:4: column name: the name gives a.plt, which Windows takes for the file of line 3, as the
+//    two names differ only in letter case: rename one of the two rows"
+// Elsewhere names stay as they are.
+//
 // Bad rows are each reported on streams.err, the first 20 of them, as
 // "vanemark-track: FILE:LINE: column NAME: what is wrong", then counted:
 // "vanemark-track: FILE: 3 bad rows; nothing is written". On a terminal

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Packs a built 32-bit vanemark.exe for Windows users:
-#   vanemark-VERSION-windows-x86.zip   a folder with vanemark.exe, README.txt and LICENSE.txt
+# Packs a built 32-bit vanemark.exe and vanemark-track.exe, the command line,
+# for Windows users:
+#   vanemark-VERSION-windows-x86.zip   a folder with vanemark.exe, vanemark-track.exe,
+#                                      README.txt and LICENSE.txt
 #   vanemark-VERSION-setup.exe         the installer (NSIS): for the current user, no
 #                                      administrator rights, Start menu entry, uninstaller
 # The texts get Windows line ends. oziapi.dll is not shipped: the read-me says
 # where it comes from and where it goes.
 #
-#   scripts/package_windows.sh [--out DIR] [--version X.Y.Z.W] [--licence FILE] [--target NSIS-TARGET] vanemark.exe
+#   scripts/package_windows.sh [--out DIR] [--version X.Y.Z.W] [--licence FILE] [--target NSIS-TARGET] \
+#     vanemark.exe vanemark-track.exe
 #
 # --version defaults to the project's version in CMakeLists.txt, --out to
 # build-package/, --licence to the repository's LICENSE. --target builds the
@@ -22,7 +25,7 @@ out=$repo/build-package
 version=$(vanemark_version)
 licence=$repo/LICENSE
 target=x86-unicode
-while [ $# -gt 1 ]; do
+while [ $# -gt 2 ]; do
   case $1 in
     --out) out=$(readlink -m "$2"); shift 2 ;;
     --version) version=$2; shift 2 ;;
@@ -31,9 +34,11 @@ while [ $# -gt 1 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
-[ $# -eq 1 ] || { sed -n '/^#   scripts/p' "$0" >&2; exit 2; }
+[ $# -eq 2 ] || { sed -n '/^#   scripts/,/^#     /p' "$0" >&2; exit 2; }
 exe=$(readlink -f "$1")
+track_exe=$(readlink -f "$2")
 [ -f "$exe" ] || { echo "no program at $1" >&2; exit 1; }
+[ -f "$track_exe" ] || { echo "no program at $2" >&2; exit 1; }
 [[ "$version" =~ ^[0-9]+(\.[0-9]+){3}$ ]] || { echo "version '$version' is not of the form X.Y.Z.W" >&2; exit 1; }
 
 vanemark_install zip nsis
@@ -46,6 +51,7 @@ trap 'rm -rf "$work"' EXIT
 folder=$work/vanemark-$version
 mkdir -p "$folder"
 cp "$exe" "$folder/vanemark.exe"
+cp "$track_exe" "$folder/vanemark-track.exe"
 crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$@"; }
 sed "s/@VERSION@/$version/g" "$repo/packaging/windows/README.txt" | crlf >"$folder/README.txt"
 crlf "$licence" >"$folder/LICENSE.txt"

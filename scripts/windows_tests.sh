@@ -16,10 +16,12 @@
 #   - drives vanemark.exe in real windows (tests/win32/e2e_winui.sh): the
 #     x86-64 twin under 64-bit Wine and the real i686 program through the
 #     32-bit route;
-#   - packs the real i686 vanemark.exe (scripts/package_windows.sh) into
+#   - packs the real i686 vanemark.exe and vanemark-track.exe
+#     (scripts/package_windows.sh) into
 #     build-package/vanemark-VERSION-windows-x86.zip and
-#     build-package/vanemark-VERSION-setup.exe, and installs, starts and
-#     uninstalls that installer under 32-bit Wine.
+#     build-package/vanemark-VERSION-setup.exe, runs the unpacked
+#     vanemark-track.exe on names that Windows takes otherwise, and installs,
+#     starts and uninstalls that installer under 32-bit Wine.
 # Where the 32-bit route can't run, the 32-bit build's static checks still
 # run, the rest is done with the 64-bit build, and the output says what was
 # not run. Ends with "Windows: N passed, M failed, K skipped".
@@ -262,21 +264,22 @@ else
   not_run "the real i686 vanemark.exe in real windows (its x86-64 twin was driven instead)"
 fi
 
-section "The Windows package from the real i686 vanemark.exe"
-scripts/package_windows.sh --out build-package build-win32/winui/vanemark.exe
+section "The Windows package from the real i686 vanemark.exe and vanemark-track.exe"
+scripts/package_windows.sh --out build-package build-win32/winui/vanemark.exe build-win32/cli/vanemark-track.exe
 zip=build-package/vanemark-$version-windows-x86.zip
 setup=build-package/vanemark-$version-setup.exe
 if [ "$route" -eq 1 ]; then
   check "zip and installer, installed, started and uninstalled under 32-bit Wine" \
     win32_route_exec "${route32[@]}" -- bash tests/win32/package_test.sh --wine32 build-win32/winui/vanemark.exe \
-    "$zip" "$setup"
+    build-win32/cli/vanemark-track.exe "$zip" "$setup"
 else
   # The installer's logic, built for amd64 around the x86-64 twin.
   amd64=$(mktemp -d)
-  scripts/package_windows.sh --out "$amd64" --target amd64-unicode build-win64/winui/vanemark.exe >/dev/null
+  scripts/package_windows.sh --out "$amd64" --target amd64-unicode build-win64/winui/vanemark.exe \
+    build-win64/cli/vanemark-track.exe >/dev/null
   check "zip and installer (amd64 build of the twin), installed, started and uninstalled under 64-bit Wine" \
-    bash tests/win32/package_test.sh build-win64/winui/vanemark.exe "$amd64/vanemark-$version-windows-x86.zip" \
-    "$amd64/vanemark-$version-setup.exe"
+    bash tests/win32/package_test.sh build-win64/winui/vanemark.exe build-win64/cli/vanemark-track.exe \
+    "$amd64/vanemark-$version-windows-x86.zip" "$amd64/vanemark-$version-setup.exe"
   rm -rf "$amd64"
   not_run "the real 32-bit installer under 32-bit Wine (its amd64 build was tried instead)"
 fi

@@ -227,6 +227,23 @@ TEST_F(TrackTool, NameTooLongForTheFileSystem) {
   EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"rows.csv"});
 }
 
+// What Windows takes for a device, a name's end or one file is a plain
+// name here (tests/win32/track_names_test.sh runs the same table on
+// Windows): written as it is, without a word.
+TEST_F(TrackTool, NamesStayAsTheyAreOffWindows) {
+  WriteTable("rows.csv",
+             "name,position,heading,length\nCON,-33.9 18.4,45,1000\nnul.txt,-33.9 18.5,90,1000\n"
+             "B,-33.9 18.6,135,1000\nb,-33.9 18.7,180,1000\n");
+  const tResult named = Run({"--csv", Path("rows.csv"), "-o", Path("{name}.plt")});
+  EXPECT_EQ(named.status, kExitWritten);
+  EXPECT_EQ(named.err, "");
+  const tResult numbered = Run({"--csv", Path("rows.csv"), "-o", Path("{n}.plt.")});
+  EXPECT_EQ(numbered.status, kExitWritten);
+  EXPECT_EQ(numbered.err, "");
+  EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"1.plt.", "2.plt.", "3.plt.", "4.plt.", "B.plt",
+                                                           "CON.plt", "b.plt", "nul.txt.plt", "rows.csv"}));
+}
+
 // A track file that cannot be written stops the batch: the files written
 // before it stay, and the message says how many.
 TEST_F(TrackTool, TrackFileThatCannotBeWrittenStopsTheBatch) {

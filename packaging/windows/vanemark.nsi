@@ -5,7 +5,11 @@
 ;
 ; Built by scripts/package_windows.sh:
 ;   makensis -DVERSION=1.0.0.1 -DSOURCE=folder -DOUTFILE=setup.exe vanemark.nsi
-; SOURCE holds vanemark.exe, README.txt and LICENSE.txt.
+; SOURCE holds vanemark.exe, vanemark-track.exe, README.txt and LICENSE.txt.
+;
+; The installer does not put its folder on the user's PATH: NSIS reads and
+; writes registry strings of at most 1024 characters, so a longer PATH would
+; come back cut short. The read-me says how to run vanemark-track.exe.
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -38,6 +42,7 @@ Section "Vanemark"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${SOURCE}\vanemark.exe"
+  File "${SOURCE}\vanemark-track.exe"
   File "${SOURCE}\README.txt"
   File "${SOURCE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -60,6 +65,7 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$INSTDIR\vanemark.exe"
+  Delete "$INSTDIR\vanemark-track.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

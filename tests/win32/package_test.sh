@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # Checks what a Windows user downloads, as scripts/package_windows.sh made
-# it from PROGRAM: the zip's files (the program unchanged, the read-me and
-# the licence with Windows line ends), the installer's imports, and under
-# Wine a silent install for the current user, the installed program started
-# in a real window (on an Xvfb screen of its own) and closed, writing its
+# it from PROGRAM and TRACK (vanemark-track.exe): the zip's files (the
+# programs unchanged, the read-me and the licence with Windows line ends),
+# the unpacked vanemark-track.exe on a table of names that Windows takes
+# otherwise (track_names_test.sh), the installer's imports, and under Wine a
+# silent install for the current user, the installed program started in a
+# real window (on an Xvfb screen of its own) and closed, writing its
 # settings beside itself, and a silent uninstall that leaves those settings.
 #
-#   package_test.sh [--wine32] PROGRAM.exe ZIP SETUP.exe
+#   package_test.sh [--wine32] PROGRAM.exe TRACK.exe ZIP SETUP.exe
 # --wine32  the 32-bit installer and program, under 32-bit Wine: run inside
 #           scripts/win32_route.sh exec, in its Wine prefix ($WINEPREFIX).
 # Without it, an installer built for amd64 (package_windows.sh --target
-# amd64-unicode) and the x86-64 program, under 64-bit Wine in a prefix of
+# amd64-unicode) and the x86-64 programs, under 64-bit Wine in a prefix of
 # its own.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 wine32=0
 if [ "${1:-}" = "--wine32" ]; then wine32=1; shift; fi
-[ $# -eq 3 ] || { sed -n '/^#   package_test.sh/p' "$0" >&2; exit 2; }
+[ $# -eq 4 ] || { sed -n '/^#   package_test.sh/p' "$0" >&2; exit 2; }
 program=$(readlink -f "$1")
-zip=$(readlink -f "$2")
-setup=$(readlink -f "$3")
+track=$(readlink -f "$2")
+zip=$(readlink -f "$3")
+setup=$(readlink -f "$4")
 version=$(basename "$zip" | sed -nE 's/^vanemark-([0-9.]+)-windows-x86\.zip$/\1/p')
 [ -n "$version" ] || { echo "FAIL: $zip is not named vanemark-VERSION-windows-x86.zip"; exit 1; }
 
@@ -30,13 +33,15 @@ trap 'wine_gui_stop; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The zip: one folder, three files.
-listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-expected="vanemark-$version/ vanemark-$version/LICENSE.txt vanemark-$version/README.txt vanemark-$version/vanemark.exe "
+# The zip: one folder, four files.
+listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
+expected="vanemark-$version/ vanemark-$version/LICENSE.txt vanemark-$version/README.txt"
+expected+=" vanemark-$version/vanemark-track.exe vanemark-$version/vanemark.exe "
 [ "$listing" = "$expected" ] || fail "the zip holds: $listing"
 unzip -q "$zip" -d "$work/unzipped"
 folder=$work/unzipped/vanemark-$version
 cmp -s "$program" "$folder/vanemark.exe" || fail "vanemark.exe in the zip is not the program given"
+cmp -s "$track" "$folder/vanemark-track.exe" || fail "vanemark-track.exe in the zip is not the program given"
 for text in README.txt LICENSE.txt; do
   if grep -q $'[^\r]$' "$folder/$text" || grep -qx '' "$folder/$text"; then fail "$text has a line without CRLF"; fi
 done
@@ -60,6 +65,10 @@ else
   wine_gui_prefix "$work/prefix"
 fi
 users=$WINEPREFIX/drive_c/users
+
+# The unpacked command line, on names that Windows takes otherwise.
+bash "$repo/tests/win32/track_names_test.sh" "$wine" "$folder/vanemark-track.exe" ||
+  fail "the zip's vanemark-track.exe on names Windows takes otherwise"
 rm -rf "$users"/*/AppData/Local/Programs/Vanemark "$users"/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Vanemark
 
 # Installed silently for the current user.
@@ -72,10 +81,11 @@ menu=$(first_path "$users"/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Progr
 if [ -z "$installed" ]; then
   fail "nothing installed in %LOCALAPPDATA%\\Programs\\Vanemark"
 else
-  for file in vanemark.exe README.txt LICENSE.txt uninstall.exe; do
+  for file in vanemark.exe vanemark-track.exe README.txt LICENSE.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "$file is not installed"
   done
   cmp -s "$program" "$installed/vanemark.exe" || fail "the installed vanemark.exe is not the program given"
+  cmp -s "$track" "$installed/vanemark-track.exe" || fail "the installed vanemark-track.exe is not the program given"
   [ -f "$menu/Vanemark.lnk" ] || fail "no Start menu entry"
   grep -q 'Uninstall\\\\Vanemark\]' "$WINEPREFIX/user.reg" || fail "no uninstall entry for the current user"
 
@@ -100,7 +110,7 @@ else
   [ -f "$installed/Halocast.Cfg" ] || head -c 340 /dev/zero >"$installed/Halocast.Cfg"
   $wine "$installed/uninstall.exe" /S
   /usr/lib/wine/wineserver -w
-  for file in vanemark.exe README.txt LICENSE.txt uninstall.exe; do
+  for file in vanemark.exe vanemark-track.exe README.txt LICENSE.txt uninstall.exe; do
     [ ! -e "$installed/$file" ] || fail "$file is left after uninstalling"
   done
   [ -f "$installed/Halocast.Cfg" ] || fail "uninstalling removed the settings file"
