@@ -20,6 +20,9 @@ VANEMARK_TEST_PACKAGES=(
   # The forecast reader's independent references: GDAL's GRIB driver from
   # Python, and ecCodes' grib_get_data and grib_set.
   python3-gdal libeccodes-tools
+  # GeographicLib's own Python geodesics, to check where a forecast's
+  # arrows stand and point.
+  python3-geographiclib
   locales
   qt6-qpa-plugins
   xvfb xauth xdotool imagemagick
