@@ -233,6 +233,17 @@ not_the_table() {
 }
 check "vanemark-track.exe (x86-64): the table on standard input is not its own output" not_the_table
 /usr/lib/wine/wineserver -w
+# This build has no forecast reader yet: --grib says so, exit 1, and
+# writes nothing.
+no_forecasts() {
+  local said status=0
+  : >"$smoke/wind.grib"
+  said=$(/usr/lib/wine/wine64 build-win64/cli/vanemark-track.exe --grib "$(wine_gui_windows_path "$smoke/wind.grib")" \
+    -o "$(wine_gui_windows_path "$smoke/wind.kml")" 2>&1) || status=$?
+  [ "$status" -eq 1 ] && [[ $said == *"reads no forecast files yet"* ]] && [ ! -e "$smoke/wind.kml" ]
+}
+check "vanemark-track.exe (x86-64): --grib says this build reads no forecasts" no_forecasts
+/usr/lib/wine/wineserver -w
 if [ "$route" -eq 1 ]; then
   rm -f "$smoke/windows.kml"
   check "vanemark-track.exe (i686): the same KML as on Linux" same_kml win32_route_run "${route32[@]}" \

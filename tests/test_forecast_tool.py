@@ -113,6 +113,15 @@ for plt, count in zip(plts, counts):
     check(text.count("<trkseg>") == count and text.count("<trkpt ") == 8 * count,
           f"{plt}: {text.count('<trkseg>')} segments, {text.count('<trkpt ')} points for {count} arrows")
 
+# --list: what the file holds, and nothing written.
+r = run("--grib", DATA_UV, "--list")
+check(r.returncode == 0, f"--list: exit {r.returncode}: {r.stderr}")
+rows = r.stdout.splitlines()
+check(rows[0].split() == ["field", "level", "grid", "points", "times"], f"--list head: {rows[0]!r}")
+check(rows[1].split() == ["u", "500hPa", "regular_ll", "2664", "4", "times,", "2019-05-08", "12:00", "UTC", "to",
+                          "2019-05-09", "06:00", "UTC"], f"--list row: {rows[1]!r}")
+check(len(rows) == 6 and rows[5] == "Vector fields: u/v.", f"--list: {r.stdout!r}")
+
 # 3. What cannot be drawn is refused, and nothing is written: the file that
 #    was there stays as it was.
 truncated = os.path.join(work, "cut.grb")
