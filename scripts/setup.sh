@@ -37,6 +37,14 @@ VANEMARK_DEB_PACKAGES=(
   librsvg2-bin desktop-file-utils file dpkg-dev
 )
 
+# What scripts/forecast_picture.py needs, and nothing else: the picture of
+# a forecast's arrows in docs/ is drawn with matplotlib over GSHHS's
+# shorelines, which python-cartopy-data ships, read with GDAL's ogr.
+# shellcheck disable=SC2034 # read by forecast_picture.py, through bash
+VANEMARK_PICTURE_PACKAGES=(
+  python3-matplotlib python3-gdal python-cartopy-data
+)
+
 # Everything the tests need, the program's packages included.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 VANEMARK_PACKAGES=("${VANEMARK_PROGRAM_PACKAGES[@]}" "${VANEMARK_TEST_PACKAGES[@]}")
