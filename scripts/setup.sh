@@ -30,11 +30,11 @@ VANEMARK_TEST_PACKAGES=(
 )
 
 # What making the Debian package needs on top of the program's packages:
-# the icon's sizes, the desktop entry's check and the libraries' packages
-# (scripts/package_deb.sh).
+# the icon's sizes, vanemark-track's manual page, the desktop entry's check
+# and the libraries' packages (scripts/package_deb.sh).
 # shellcheck disable=SC2034 # read by the scripts that source this file
 VANEMARK_DEB_PACKAGES=(
-  librsvg2-bin desktop-file-utils file dpkg-dev
+  librsvg2-bin help2man desktop-file-utils file dpkg-dev
 )
 
 # What scripts/forecast_picture.py needs, and nothing else: the picture of
