@@ -1,7 +1,8 @@
 # The program as a Linux desktop installs it: `cmake --install` puts the
 # program, its desktop entry, its icon and the MIME type of its track files
-# under the prefix, and CPack makes the Debian package
-# vanemark_<version>_amd64.deb of the same files (scripts/package_deb.sh).
+# under the prefix (cli/CMakeLists.txt adds vanemark-track and its manual
+# page), and CPack makes the Debian package vanemark_<version>_amd64.deb of
+# the same files (scripts/package_deb.sh).
 # Included from the top folder, so that CPack sees its settings.
 include(GNUInstallDirs)
 

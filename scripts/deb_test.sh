@@ -61,6 +61,17 @@ grep -qx 'Icon=vanemark' "$entry" || fail "$entry names another icon"
 for icon in scalable/apps/vanemark.svg 48x48/apps/vanemark.png; do
   [ -s "/usr/share/icons/hicolor/$icon" ] || fail "no icon $icon"
 done
+# vanemark-track's manual page, made from its --help: there, found by man
+# where man is installed, and holding the options of every kind of input.
+page=/usr/share/man/man1/vanemark-track.1.gz
+[ -s "$page" ] || fail "no manual page $page"
+if command -v man >/dev/null; then
+  [ "$(man -w vanemark-track)" = "$page" ] || fail "man -w vanemark-track finds $(man -w vanemark-track 2>&1)"
+fi
+manual=$(zcat "$page")
+for option in at csv grib bbox; do
+  grep -qF -- "\\-\\-$option" <<<"$manual" || fail "the manual page lacks --$option"
+done
 
 closure=$(apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts \
   --no-breaks --no-replaces --no-enhances vanemark | grep -v '^ ')

@@ -33,11 +33,19 @@ VANEMARK_TEST_PACKAGES=(
 )
 
 # What making the Debian package needs on top of the program's packages:
-# the icon's sizes, the desktop entry's check and the libraries' packages
-# (scripts/package_deb.sh).
+# the icon's sizes, vanemark-track's manual page, the desktop entry's check
+# and the libraries' packages (scripts/package_deb.sh).
 # shellcheck disable=SC2034 # read by the scripts that source this file
 VANEMARK_DEB_PACKAGES=(
-  librsvg2-bin desktop-file-utils file dpkg-dev
+  librsvg2-bin help2man desktop-file-utils file dpkg-dev
+)
+
+# What scripts/forecast_picture.py needs, and nothing else: the picture of
+# a forecast's arrows in docs/ is drawn with matplotlib over GSHHS's
+# shorelines, which python-cartopy-data ships, read with GDAL's ogr.
+# shellcheck disable=SC2034 # read by forecast_picture.py, through bash
+VANEMARK_PICTURE_PACKAGES=(
+  python3-matplotlib python3-gdal python-cartopy-data
 )
 
 # Everything the tests need, the program's packages included.
