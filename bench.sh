@@ -9,7 +9,7 @@ source bench/verdict.sh
 vanemark_install "${VANEMARK_PACKAGES[@]}" libbenchmark-dev geographiclib-tools time
 vanemark_build bench >/dev/null
 
-out=$(mktemp -d)
+out=$(mktemp -d "$PWD/build-release/bench.XXXXXX")  # the outputs go into the build folder
 trap 'rm -rf "$out"' EXIT
 runs=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=csv)
 build-release/bench/bench_core "${runs[@]}" --benchmark_out="$out/core.csv"
@@ -62,6 +62,34 @@ reference=$seconds
 rm -f "$out/legs.txt" "$out/legs.out"
 verdict_ratio "1,000,000 arrows CSV to GeoJSON / GeodSolve, 7,000,000 lines" "$ours" "$reference" "s " 2 0.5
 verdict_at_most "peak memory of the batch" "$(awk -v m="$peak" 'BEGIN { printf "%.6f", m / 1024 }')" MB 1 64
+
+# vanemark-track's whole runs against their floors (bench/field_floor.cpp):
+# the same arrows' outlines computed in one thread, in one process, with
+# nothing read or written while timed. The forecast is a 0.25 degree global
+# wind made with ecCodes' grib_filter from field_floor's rules, every point
+# drawn; the table is make_track_table's, 300,000 rows.
+echo
+echo "Whole runs against the same outlines in one thread (one run each):"
+build-release/bench/field_floor rules "$out/global.rules"
+grib_filter -o "$out/global.grb" "$out/global.rules" /usr/share/eccodes/samples/regular_ll_sfc_grib2.tmpl
+rm -f "$out/global.rules"
+measure build-release/cli/vanemark-track --grib "$out/global.grb" --spacing 0 -o "$out/global.geojson"
+ours=$seconds
+peak=$kilobytes
+rm -f "$out/global.geojson"
+floor=$(build-release/bench/field_floor field)
+verdict_ratio "0.25° global field (1,038,240 points), every point, to GeoJSON / the same outlines in one thread" \
+  "$ours" "$floor" "s " 2 1.5
+verdict_at_most "peak memory of the global field to GeoJSON" \
+  "$(awk -v m="$peak" 'BEGIN { printf "%.6f", m / 1024 }')" MB 1 400
+rm -f "$out/global.grb"
+build-release/bench/make_track_table 300000 "$out/arrows.csv" /dev/null
+measure build-release/cli/vanemark-track --csv "$out/arrows.csv" -o "$out/arrows.geojson"
+ours=$seconds
+rm -f "$out/arrows.geojson"
+floor=$(build-release/bench/field_floor table "$out/arrows.csv")
+verdict_ratio "CSV batch of 300,000 arrows to GeoJSON / the same outlines in one thread" "$ours" "$floor" "s " 2 1.5
+rm -f "$out/arrows.csv"
 
 # The Windows program: its size, and its start under Wine against a bare
 # Win32 window built the same way (whole processes).

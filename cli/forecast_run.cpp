@@ -1,5 +1,6 @@
 #include "cli/forecast_run.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -42,9 +43,18 @@ auto FieldOption(const char* option, Parse parse, const std::string& text) {
   }
 }
 
+// `value` with `decimals` decimals, as printf's "%.*f" writes it, into
+// `text`, whose room is kept from one arrow to the next.
+void AssignFixed(std::string& text, double value, int decimals) {
+  char buffer[400];  // the largest double written out in full
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+  text.assign(buffer, end);
+}
+
 std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string text;
+  AssignFixed(text, value, decimals);
   return text;
 }
 
@@ -54,17 +64,27 @@ std::string FieldTitle(const tFieldArrows& field) {
   return field.UName + "/" + field.VName + " (" + what + ") at " + field.Level;
 }
 
-std::vector<tArrowProperty> Properties(const tFieldArrow& arrow, const tFieldArrows& field,
-                                       const std::string& source) {
-  return {{"speed", Fixed(arrow.Speed, 2), false},
-          {"speed_kn", Fixed(arrow.Speed / kMetresPerSecondPerKnot, 1), false},
-          {"direction_from", Fixed(arrow.DirectionFrom, 1), false},
-          {"direction_to", Fixed(arrow.DirectionTo, 1), false},
-          {"force", std::to_string(arrow.Force), false},
+// The properties of a field's arrows: an arrow's own first
+// (SetArrowProperties fills them in), then those the field's arrows share.
+enum { kSpeed, kSpeedKnots, kDirectionFrom, kDirectionTo, kForce };
+std::vector<tArrowProperty> FieldProperties(const tFieldArrows& field, const std::string& source) {
+  return {{"speed", "", false},
+          {"speed_kn", "", false},
+          {"direction_from", "", false},
+          {"direction_to", "", false},
+          {"force", "", false},
           {"field", field.UName + "/" + field.VName},
           {"level", field.Level},
           {"time", UtcText(field.ValidTime)},
           {"source", source}};
+}
+
+void SetArrowProperties(std::vector<tArrowProperty>& properties, const tFieldArrow& arrow) {
+  AssignFixed(properties[kSpeed].Value, arrow.Speed, 2);
+  AssignFixed(properties[kSpeedKnots].Value, arrow.Speed / kMetresPerSecondPerKnot, 1);
+  AssignFixed(properties[kDirectionFrom].Value, arrow.DirectionFrom, 1);
+  AssignFixed(properties[kDirectionTo].Value, arrow.DirectionTo, 1);
+  properties[kForce].Value = std::to_string(arrow.Force);
 }
 
 tFieldArrowOptions ArrowOptions(const tTrackToolOptions& options) {
@@ -222,15 +242,17 @@ int RunForecast(const tTrackToolOptions& options, const tToolStreams& streams) {
     const tFieldArrows arrows = i == 0 ? firstArrows : FieldArrows(field, plan);
     const int64_t end = i + 1 < pairs.size() ? pairs[i + 1].ValidTime : arrows.ValidTime;
     document.BeginGroup(arrows.TimeText, arrows.ValidTime, end, text);
+    // One feature for every arrow of the field, its texts refilled in place.
+    tArrowFeature feature;
+    feature.Properties = FieldProperties(arrows, sourceName);
     for (const tFieldArrow& a : arrows.Arrows) {
-      document.Add({.Tip = a.Tip,
-                    .Heading = a.Heading,
-                    .Length = a.Length,
-                    .Ellipsoid = 0,
-                    .Name = FieldArrowName(a, arrows),
-                    .Properties = Properties(a, arrows, sourceName),
-                    .Style = static_cast<size_t>(a.Force)},
-                   text);
+      feature.Tip = a.Tip;
+      feature.Heading = a.Heading;
+      feature.Length = a.Length;
+      feature.Name = FieldArrowName(a, arrows);
+      SetArrowProperties(feature.Properties, a);
+      feature.Style = static_cast<size_t>(a.Force);
+      document.Add(feature, text);
       if (text.size() >= kChunk) {
         file.Write(text);
         text.clear();

@@ -13,6 +13,7 @@ readers we did not write:
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -121,6 +122,34 @@ check(rows[0].split() == ["field", "level", "grid", "points", "times"], f"--list
 check(rows[1].split() == ["u", "500hPa", "regular_ll", "2664", "4", "times,", "2019-05-08", "12:00", "UTC", "to",
                           "2019-05-09", "06:00", "UTC"], f"--list row: {rows[1]!r}")
 check(len(rows) == 6 and rows[5] == "Vector fields: u/v.", f"--list: {r.stdout!r}")
+
+# Every time in one GeoJSON file: each arrow's texts are its own and its
+# time's, as written (2 decimals for m/s, 1 for knots and degrees).
+geojson = os.path.join(work, "uv.geojson")
+r = run("--grib", DATA_UV, "--level", "500hPa", "-o", geojson)
+check(r.returncode == 0, f"data_uv.grib GeoJSON: exit {r.returncode}: {r.stderr}")
+with open(geojson, encoding="utf-8") as f:
+    lines = f.read().splitlines()[1:-1]
+times = []
+for line in lines:
+    p = json.loads(line.rstrip(","))["properties"]
+    raw = {key: re.search(f'"{key}":([^,]*),', line).group(1)
+           for key in ("speed", "speed_kn", "direction_from", "direction_to", "force")}
+    shown = f"{p['name']}: {raw}"
+    check(re.fullmatch(r"\d+\.\d\d", raw["speed"]) and re.fullmatch(r"\d+\.\d", raw["speed_kn"])
+          and re.fullmatch(r"\d+\.\d", raw["direction_from"]) and re.fullmatch(r"\d+\.\d", raw["direction_to"])
+          and re.fullmatch(r"\d|1[0-2]", raw["force"]), f"data_uv.grib GeoJSON: {shown}")
+    knots, direction, when = re.fullmatch(r"([\d.]+) kn from (\d+)°, (.*) UTC", p["name"]).groups()
+    check(abs(p["speed_kn"] - p["speed"] * 3600 / 1852) <= 0.05 + 0.005 * 3600 / 1852
+          and abs(float(knots) - p["speed"] * 3600 / 1852) <= 0.5 + 0.005 * 3600 / 1852
+          and angle_difference(float(direction), p["direction_from"]) <= 0.55
+          and angle_difference(p["direction_to"], p["direction_from"] + 180) <= 0.1,
+          f"data_uv.grib GeoJSON: the texts of one arrow disagree: {shown}")
+    check(p["time"] == when.replace(" ", "T") + ":00Z", f"data_uv.grib GeoJSON: {p['name']} at {p['time']}")
+    if not times or times[-1] != p["time"]:
+        times.append(p["time"])
+check(times == ["2019-05-08T12:00:00Z", "2019-05-08T18:00:00Z", "2019-05-09T00:00:00Z", "2019-05-09T06:00:00Z"],
+      f"data_uv.grib GeoJSON times: {times}")
 
 # 3. What cannot be drawn is refused, and nothing is written: the file that
 #    was there stays as it was.
