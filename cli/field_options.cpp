@@ -2,20 +2,13 @@
 
 #include <charconv>
 
+#include "common/text.h"
 #include "field/field_input.h"
 #include "field/speed.h"
 
 namespace vanemark {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 double Speed(const char* option, const std::string& text) {
   try {

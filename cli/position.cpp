@@ -26,8 +26,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsHemisphere(char c) { return std::string_view("NSEWnsew").find(c) != std::string_view::npos; }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // Blanks of every kind become one kind, and none at either end. (DMS drops
 // Unicode spaces inside a number, which would make "33 54" 3354.) One pass
 // over the text, however many blanks it holds.

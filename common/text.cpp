@@ -31,6 +31,14 @@ std::string TrimControls(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
+std::string Trimmed(const std::string& text) {
+  const size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
 std::string CutText(const std::string& text, size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
 #ifdef _WIN32

@@ -11,6 +11,14 @@ namespace vanemark {
 // (bytes below 33).
 std::string TrimControls(const std::string& text);
 
+// `text` without its leading and trailing blanks and tabs: what a typed
+// option keeps. Trimmed(" 10 kn\t") is "10 kn".
+std::string Trimmed(const std::string& text);
+
+// `text` in double quotes, as messages quote what was typed:
+// Quoted("1,000") is "\"1,000\"".
+std::string Quoted(const std::string& text);
+
 // `text` cut to at most `maxBytes` bytes without splitting a character:
 // UTF-8 elsewhere, the ANSI code page (single or double byte) on Windows.
 // Bytes that are no part of a valid character count as characters of one

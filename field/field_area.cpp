@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/text.h"
 #include "field/field_input.h"
 
 namespace vanemark {
@@ -23,14 +24,6 @@ constexpr double kSmallestRadius = kA * (1 - kE2);
 // The fewest metres a degree of latitude spans (at the equator), rounded
 // down: a point within D metres lies within D / this degrees of latitude.
 constexpr double kLeastMetresPerDegree = 110000.0;
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string Trimmed(const std::string& text) {
-  const size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
 
 std::string NumberText(double value) {
   char text[32];

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "common/text.h"
 #include "field/field_input.h"
 
 namespace vanemark {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
 
 // A level as compared: no blanks, lower case. "500 hPa" is "500hpa".
 std::string LevelKey(const std::string& level) {

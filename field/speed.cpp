@@ -3,13 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/text.h"
 #include "field/field_input.h"
 
 namespace vanemark {
 
 namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The table's lowest speed of each force from 1, in m/s.
 constexpr double kLowest[12] = {0.3, 1.6, 3.4, 5.5, 8.0, 10.8, 13.9, 17.2, 20.8, 24.5, 28.5, 32.7};

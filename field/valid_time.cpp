@@ -2,21 +2,14 @@
 
 #include <cstdio>
 
+#include "common/text.h"
 #include "field/field_input.h"
 
 namespace vanemark {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string Trimmed(const std::string& text) {
-  const size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
 
 // Reads exactly `digits` digits at `at`.
 bool Digits(const std::string& text, size_t& at, int digits, int& value) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "field/forecast.h"
+#include "field/valid_time.h"
 
 namespace {
 
@@ -66,17 +67,6 @@ struct tHandle {
     if (H) codes_handle_delete(H);
   }
 };
-
-// Seconds since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's
-// days_from_civil, exact for every year of a 64-bit count).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
 
 // A level's number without a decimal point where it has no fraction, in
 // any locale.
@@ -133,7 +123,8 @@ class tEccodesReader : public tForecastReader {
                            ")");
     if (mu.ValidTime != mv.ValidTime)
       throw EForecastError(path_ + ": " + pair + " are not valid at the same time (" +
-                           TimeText(mu.ValidTime) + ", " + TimeText(mv.ValidTime) + ")");
+                           vanemark::ValidTimeText(mu.ValidTime) + ", " +
+                           vanemark::ValidTimeText(mv.ValidTime) + ")");
     if ((Flags(u, uIndex) & 8) != (Flags(v, vIndex) & 8))
       throw EForecastError(
           path_ + ": " + pair +
@@ -185,25 +176,6 @@ class tEccodesReader : public tForecastReader {
 
   static std::string Shown(const tForecastMessage& m) {
     return m.ShortName + " (message " + std::to_string(m.Index + 1) + ")";
-  }
-
-  static std::string TimeText(std::int64_t t) {
-    std::int64_t days = t >= 0 ? t / 86400 : -((-t + 86399) / 86400);
-    std::int64_t secs = t - days * 86400;
-    // civil_from_days, the inverse of DaysFromCivil.
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(days - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld UTC", static_cast<long long>(y), m, d,
-                  static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60));
-    return buf;
   }
 
   [[noreturn]] void Fail(std::size_t index, int err) const {
@@ -284,10 +256,9 @@ class tEccodesReader : public tForecastReader {
       m.Name = String(h, index, "name");
       m.Level = LevelText(String(h, index, "typeOfLevel"), Double(h, index, "level"));
       const long date = Long(h, index, "validityDate"), time = Long(h, index, "validityTime");
-      m.ValidTime = DaysFromCivil(date / 10000, static_cast<unsigned>(date / 100 % 100),
-                                  static_cast<unsigned>(date % 100)) *
-                        86400 +
-                    time / 100 * 3600 + time % 100 * 60;
+      m.ValidTime = vanemark::UtcSeconds(static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100),
+                                         static_cast<int>(date % 100), static_cast<int>(time / 100),
+                                         static_cast<int>(time % 100), 0);
       m.Grid = String(h, index, "gridType");
       m.Points = static_cast<std::size_t>(Long(h, index, "numberOfPoints"));
       messages_.push_back(std::move(m));
