@@ -18,7 +18,8 @@ out=$(/usr/lib/wine/wine64 winepath -w "$work/out.txt" 2>/dev/null)
 cd "$work"
 start=$(date +%s%N)
 wine_gui_start "$probe" "$out"
-main=$(wine_gui_window '^Wine window probe$')
+# The first window in a new prefix: under emulation Wine can take long.
+main=$(WINE_GUI_TIMEOUT=180 wine_gui_window '^Wine window probe$')
 echo "window shown after $(( ($(date +%s%N) - start) / 1000000 )) ms"
 wine_gui_type "$main" 'Typed 45 by xdotool'
 wine_gui_key "$main" alt+s

@@ -36,8 +36,33 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 wine_gui_fail() {
   echo "FAIL: $*" >&2
   if [ -s "$WINE_GUI_LOG" ]; then sed 's/^/  program: /' "$WINE_GUI_LOG" | tail -n 20 >&2; fi
+  if [ -n "$WINE_GUI_APP" ]; then
+    if kill -0 "$WINE_GUI_APP" 2>/dev/null; then
+      echo "  program: still running" >&2
+    else
+      # Its status is known only outside the $(...) a wait may run in.
+      local status=0
+      wait "$WINE_GUI_APP" 2>/dev/null || status=$?
+      if [ "$status" = 127 ]; then
+        echo "  program: ended" >&2
+      else
+        echo "  program: ended with $status" >&2
+      fi
+    fi
+  fi
+  wine_gui_shown_windows >&2
   xvfb_report >&2
   return 1
+}
+
+# The titles of the windows shown on the display, for a failure's report.
+wine_gui_shown_windows() {
+  local id
+  [ -n "${DISPLAY:-}" ] || return 0
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null | head -n 20); do
+    echo "  shown: '$(xdotool getwindowname "$id" 2>/dev/null)'"
+  done
+  return 0
 }
 
 # The Wine loader for a Windows program: 32-bit or 64-bit, read off its PE
