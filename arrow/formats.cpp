@@ -104,6 +104,21 @@ void TArrowDocument::EndGroup(std::string& out) const {
 }
 
 void TArrowDocument::Add(const tArrowFeature& arrow, std::string& out) {
+  Append(arrow, first_, out);
+  first_ = false;
+}
+
+void TArrowDocument::AddTo(const tArrowFeature& arrow, std::string& piece) const {
+  Append(arrow, piece.empty(), piece);
+}
+
+std::string_view TArrowDocument::Between(const std::string& piece) {
+  if (piece.empty()) return {};
+  const bool first = std::exchange(first_, false);
+  return format_ == tTrackFormat::GeoJson && !first ? kGeoJsonSeparator : std::string_view();
+}
+
+void TArrowDocument::Append(const tArrowFeature& arrow, bool first, std::string& out) const {
   const tArrowStyle& style = styles_.at(arrow.Style);
   CheckArrowTip(arrow.Tip);
   if (!std::isfinite(arrow.Heading) || !std::isfinite(arrow.Length)) {
@@ -121,12 +136,11 @@ void TArrowDocument::Add(const tArrowFeature& arrow, std::string& out) {
       GpxAdd(out, arrow, name, style, SplitLineAtAntimeridian(ring));
       break;
     case tTrackFormat::GeoJson:
-      GeoJsonAdd(out, arrow, name, style, polygons, first_);
+      GeoJsonAdd(out, arrow, name, style, polygons, first);
       break;
     case tTrackFormat::Ozi:
       break;
   }
-  first_ = false;
 }
 
 void TArrowDocument::End(std::string& out) const {

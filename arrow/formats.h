@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "arrow/outline.h"
@@ -127,6 +128,16 @@ class TArrowDocument {
   // std::invalid_argument for a heading or length that is not a finite
   // number ("The arrow's heading and length must be numbers").
   void Add(const tArrowFeature& arrow, std::string& out);
+  // Add for arrows made on several threads: appends `arrow` to `piece`, a
+  // run of arrows that goes into the document as a whole, with what
+  // Between gives before it. Const, and so safe on any number of threads at
+  // once; it throws as Add does.
+  void AddTo(const tArrowFeature& arrow, std::string& piece) const;
+  // What goes before `piece` (made by AddTo) where it follows what the
+  // document holds so far: GeoJSON's comma between two features, nothing
+  // in KML and GPX or before an empty piece. The pieces, each after its
+  // Between, in order, are the text that Add writes for their arrows.
+  std::string_view Between(const std::string& piece);
   void End(std::string& out) const;
 
  private:
@@ -134,7 +145,9 @@ class TArrowDocument {
   std::vector<tArrowStyle> styles_;
   std::string title_, description_;
   std::chrono::system_clock::time_point created_;
-  bool first_ = true;
+  bool first_ = true;  // no arrow written yet
+
+  void Append(const tArrowFeature& arrow, bool first, std::string& out) const;
 };
 
 // The whole file of one arrow in `format` (not Ozi).

@@ -31,7 +31,7 @@ void GeoJsonBegin(std::string& out) { out += "{\"type\":\"FeatureCollection\",\"
 
 void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string& name,
                 const tArrowStyle& style, const std::vector<std::vector<tPosition>>& polygons, bool first) {
-  out += first ? "" : ",\n";
+  if (!first) out += kGeoJsonSeparator;
   out += "{\"type\":\"Feature\",\"properties\":{\"name\":";
   AppendJsonString(out, name);
   out += ",\"description\":";

@@ -24,11 +24,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "arrow/formats.h"
 
 namespace vanemark {
+
+// What stands between two features: a comma, and a new line for the next.
+inline constexpr std::string_view kGeoJsonSeparator = ",\n";
 
 // The feature collection's opening.
 void GeoJsonBegin(std::string& out);

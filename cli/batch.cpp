@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "arrow/formats.h"
 #include "arrow/track_file.h"
@@ -16,6 +17,7 @@
 #include "cli/position.h"
 #include "common/file_identity.h"
 #include "common/fileio.h"
+#include "common/ordered_work.h"
 #include "common/spool.h"
 #include "common/text.h"
 #include "common/windows_names.h"
@@ -138,6 +140,9 @@ std::string NoRows(const std::string& shownName) {
   return shownName + ": no rows below the header; nothing is written";
 }
 
+// The rows whose arrows one thread makes at a time.
+constexpr size_t kRowsPerPiece = 1024;
+
 // The arrows of a table in one KML, GPX or GeoJSON file, in one pass: the
 // file is committed only when every row was good.
 int TableToOneFile(std::FILE* in, long long total, const std::string& shownName,
@@ -155,14 +160,31 @@ int TableToOneFile(std::FILE* in, long long total, const std::string& shownName,
   TArrowDocument document(options.format, tArrowStyle{}, std::chrono::system_clock::now());
   std::string text;
   document.Begin(text);
+  out.Write(text);
+  text.clear();
+  // The rows' arrows are made on every core, a run of rows at a time, and
+  // written in the order of the rows.
+  TOrderedWork<std::vector<tArrowFeature>> work(
+      [&](const std::vector<tArrowFeature>& arrows, std::string& piece) {
+    for (const tArrowFeature& arrow : arrows) document.AddTo(arrow, piece);
+      },
+      [&](const std::string& piece) {
+    out.Write(document.Between(piece));
+    out.Write(piece);
+  });
+  std::vector<tArrowFeature> arrows;
   const int status = ReadRows(table, shownName, total, "rows", streams, [&](const tRow& row, TBadRows& bad) {
     if (bad.Count() > 0) return;  // once a row is bad, the rest are only checked
-    document.Add(row.arrow, text);
-    out.Write(text);
-    text.clear();
+    arrows.push_back(row.arrow);
+    if (arrows.size() == kRowsPerPiece) {
+      work.Submit(std::move(arrows));
+      arrows.clear();
+    }
   });
   if (status != kExitWritten) return status;  // `out` removes its new file
   if (table.Rows() == 0) throw EInputError(NoRows(shownName));
+  work.Submit(std::move(arrows));
+  work.Finish();
   document.End(text);
   out.Write(text);
   out.Commit();

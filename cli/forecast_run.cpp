@@ -1,5 +1,6 @@
 #include "cli/forecast_run.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "cli/position.h"
 #include "common/encoding.h"
 #include "common/fileio.h"
+#include "common/ordered_work.h"
 #include "field/field_area.h"
 #include "field/field_arrows.h"
 #include "field/field_choice.h"
@@ -29,8 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The bytes a document gathers before they go to its file.
-constexpr size_t kChunk = 1 << 20;
+// The points whose arrows one thread makes at a time: some 1.5 MB of
+// GeoJSON.
+constexpr size_t kPointsPerPiece = 2048;
 
 // An option's text read by a reader of the field code, its error naming the
 // option as every other option's does.
@@ -231,33 +234,51 @@ int RunForecast(const tTrackToolOptions& options, const tToolStreams& streams) {
     styles.push_back(
         {.Colour = BeaufortColour(force), .Filled = true, .Id = "force" + std::to_string(force)});
   }
-  const tFieldArrows firstArrows = FieldArrows(field, plan);
-  TArrowDocument document(options.format, styles, FieldTitle(firstArrows) + ", " + sourceName,
-                          BeaufortLegend(), std::chrono::system_clock::now());
+  tFieldArrows shared = FieldOfArrows(field, plan);
+  TArrowDocument document(options.format, styles, FieldTitle(shared) + ", " + sourceName, BeaufortLegend(),
+                          std::chrono::system_clock::now());
   TReplacingFile file(PathFromUtf8(*options.output));
-  std::string text;
-  document.Begin(text);
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    if (i > 0) field = reader->ReadPair(pairs[i].UIndex, pairs[i].VIndex);
-    const tFieldArrows arrows = i == 0 ? firstArrows : FieldArrows(field, plan);
-    const int64_t end = i + 1 < pairs.size() ? pairs[i + 1].ValidTime : arrows.ValidTime;
-    document.BeginGroup(arrows.TimeText, arrows.ValidTime, end, text);
-    // One feature for every arrow of the field, its texts refilled in place.
+  // The arrows of a run of points, made on every core and written in order.
+  struct tPoints {
+    size_t Begin, End;  // in plan.Points
+  };
+  TOrderedWork<tPoints> work(
+      [&](const tPoints& points, std::string& piece) {
+    // One feature for the run, its texts refilled in place.
     tArrowFeature feature;
-    feature.Properties = FieldProperties(arrows, sourceName);
-    for (const tFieldArrow& a : arrows.Arrows) {
+    feature.Properties = FieldProperties(shared, sourceName);
+    tFieldArrow a;
+    for (size_t i = points.Begin; i < points.End; ++i) {
+      if (!FieldArrowAt(field, plan, plan.Points[i], a)) continue;
       feature.Tip = a.Tip;
       feature.Heading = a.Heading;
       feature.Length = a.Length;
-      feature.Name = FieldArrowName(a, arrows);
+      feature.Name = FieldArrowName(a, shared);
       SetArrowProperties(feature.Properties, a);
       feature.Style = static_cast<size_t>(a.Force);
-      document.Add(feature, text);
-      if (text.size() >= kChunk) {
-        file.Write(text);
-        text.clear();
-      }
+      document.AddTo(feature, piece);
     }
+      },
+      [&](const std::string& piece) {
+    file.Write(document.Between(piece));
+    file.Write(piece);
+  });
+  std::string text;
+  document.Begin(text);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (i > 0) {
+      field = reader->ReadPair(pairs[i].UIndex, pairs[i].VIndex);
+      shared = FieldOfArrows(field, plan);
+    }
+    const int64_t end = i + 1 < pairs.size() ? pairs[i + 1].ValidTime : shared.ValidTime;
+    document.BeginGroup(shared.TimeText, shared.ValidTime, end, text);
+    file.Write(text);
+    text.clear();
+    for (size_t begin = 0; begin < plan.Points.size(); begin += kPointsPerPiece) {
+      work.Submit({begin, std::min(begin + kPointsPerPiece, plan.Points.size())});
+    }
+    // Every arrow of this time written before the next field is read.
+    work.Finish();
     document.EndGroup(text);
   }
   document.End(text);

@@ -154,6 +154,16 @@ bool FieldArrowAt(const tVectorField& field, const tFieldPlan& plan, std::size_t
 }
 
 tFieldArrows FieldArrows(const tVectorField& field, const tFieldPlan& plan) {
+  tFieldArrows arrows = FieldOfArrows(field, plan);
+  arrows.Arrows.reserve(plan.Points.size());
+  tFieldArrow arrow;
+  for (size_t point : plan.Points) {
+    if (FieldArrowAt(field, plan, point, arrow)) arrows.Arrows.push_back(arrow);
+  }
+  return arrows;
+}
+
+tFieldArrows FieldOfArrows(const tVectorField& field, const tFieldPlan& plan) {
   CheckSizes(field);
   if (field.Lat.size() != plan.GridPoints) {
     throw EForecastError(field.Source + ": " + field.UName + "/" + field.VName + " at " + field.Level + ", " +
@@ -170,11 +180,6 @@ tFieldArrows FieldArrows(const tVectorField& field, const tFieldPlan& plan) {
   arrows.ValidTime = field.ValidTime;
   arrows.TimeText = ValidTimeText(field.ValidTime);
   arrows.Current = IsCurrent(field.UName, field.VName);
-  arrows.Arrows.reserve(plan.Points.size());
-  tFieldArrow arrow;
-  for (size_t point : plan.Points) {
-    if (FieldArrowAt(field, plan, point, arrow)) arrows.Arrows.push_back(arrow);
-  }
   return arrows;
 }
 

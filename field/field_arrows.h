@@ -133,6 +133,10 @@ bool FieldArrowAt(const tVectorField& field, const tFieldPlan& plan, std::size_t
 // or the scale cannot draw its fastest speed (CheckScale).
 tFieldArrows FieldArrows(const tVectorField& field, const tFieldPlan& plan);
 
+// What FieldArrows gives but the arrows, checked as it checks them: for a
+// writer that makes each arrow with FieldArrowAt as it writes it.
+tFieldArrows FieldOfArrows(const tVectorField& field, const tFieldPlan& plan);
+
 // The name of `arrow`, one of `field`'s, UTF-8: "12 kn from 225°,
 // 2026-12-16 06:00 UTC" for a wind, "0.8 kn to 45°, 2026-12-16 06:00 UTC"
 // for a current; knots with one decimal below 10, whole from 10; the
