@@ -146,8 +146,8 @@ class TOrderedWork {
   tTake take_;
   std::size_t ahead_;  // the most jobs submitted and not yet taken
   std::mutex mutex_;
-  std::condition_variable ready_;  // a job to make, or the end
-  std::condition_variable done_;   // a job made
+  std::condition_variable ready_;             // a job to make, or the end
+  std::condition_variable done_;              // a job made
   std::deque<std::unique_ptr<tSlot>> slots_;  // in the order of Submit
   bool stop_ = false;
   std::vector<std::thread> workers_;

@@ -1,5 +1,3 @@
-#include "common/ordered_work.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "arrow/formats.h"
+#include "common/ordered_work.h"
 
 namespace vanemark {
 namespace {
@@ -27,10 +26,13 @@ TEST(OrderedWork, TakesTheTextsInTheOrderOfTheJobsOnAnyNumberOfThreads) {
     std::string all;
     std::vector<std::thread::id> takers;
     {
-      TOrderedWork<int> work(SlowFirst, [&](const std::string& text) {
+      TOrderedWork<int> work(
+          SlowFirst,
+          [&](const std::string& text) {
         all += text;
         takers.push_back(std::this_thread::get_id());
-      }, threads);
+          },
+          threads);
       for (int job = 0; job < 100; ++job) work.Submit(job);
       work.Finish();
     }
@@ -48,10 +50,10 @@ TEST(OrderedWork, ReportsTheFirstFailingJobAfterTakingEveryJobBeforeIt) {
     try {
       TOrderedWork<int> work(
           [](const int& job, std::string& text) {
-            // Job 30 fails slowly, job 31 at once.
-            if (job == 30) SlowFirst(0, text);
-            if (job == 30 || job == 31) throw std::runtime_error("job " + std::to_string(job));
-            text = std::to_string(job);
+        // Job 30 fails slowly, job 31 at once.
+        if (job == 30) SlowFirst(0, text);
+        if (job == 30 || job == 31) throw std::runtime_error("job " + std::to_string(job));
+        text = std::to_string(job);
           },
           [&](const std::string& text) { taken.push_back(std::stoi(text)); }, threads);
       for (int job = 0; job < 100; ++job) work.Submit(job);
@@ -89,12 +91,12 @@ TEST(OrderedWork, ADocumentOfPiecesIsTheDocumentOfItsArrows) {
     };
     TOrderedWork<tRun> work(
         [&](const tRun& run, std::string& piece) {
-          for (std::size_t i = run.begin; i < run.end; ++i) byPiece.AddTo(arrows[i], piece);
+      for (std::size_t i = run.begin; i < run.end; ++i) byPiece.AddTo(arrows[i], piece);
         },
         [&](const std::string& piece) {
-          text += byPiece.Between(piece);
-          text += piece;
-        },
+      text += byPiece.Between(piece);
+      text += piece;
+    },
         2);
     // Empty runs first, between and last.
     for (const tRun run : {tRun{0, 0}, tRun{0, 7}, tRun{7, 7}, tRun{7, 8}, tRun{8, 40}, tRun{40, 40}}) {
