@@ -78,6 +78,9 @@ A forecast's wind or current (GRIB edition 1 or 2):
 Exit status: 0 when the file is written, 1 for a wrong option or input, 2 when
 a file (or this help) cannot be written.
 
+Environment: VANEMARK_THREADS=N makes the arrows of a table or a forecast on N
+threads (default: one for each core); the file is the same on any number.
+
 Examples:
   vanemark-track --at "33 54.0S 18 24.0E" --heading 45 --length 2nm -o arrow.kml
   vanemark-track --csv arrows.csv -o arrows.geojson

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -37,10 +38,18 @@
 
 namespace vanemark {
 
-// The workers worth starting: one for each core the system reports.
+// The workers worth starting: one for each core the system reports, or as
+// many threads as the environment's VANEMARK_THREADS asks for (1 to 64),
+// for a user who keeps cores free for other work. One thread is no worker:
+// the jobs run on the calling thread.
 inline std::size_t WorkerThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 1 ? cores : 0;
+  unsigned threads = std::thread::hardware_concurrency();
+  if (const char* asked = std::getenv("VANEMARK_THREADS")) {
+    char* end = nullptr;
+    const long n = std::strtol(asked, &end, 10);
+    if (end != asked && *end == '\0' && n >= 1 && n <= 64) threads = static_cast<unsigned>(n);
+  }
+  return threads > 1 ? threads : 0;
 }
 
 template <typename Job>

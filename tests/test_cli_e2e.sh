@@ -45,6 +45,30 @@ valid=$(ogrinfo -ro -q -dialect sqlite -sql "SELECT SUM(ST_IsValid(geometry)) AS
   sed -n 's/.*v (Integer) = //p')
 expect "valid polygons" 1000 "$valid"
 
+# The arrows are made on several threads and written in their order: the
+# file is the one that one thread writes, with a bad row among the last too.
+{
+  cat rows.csv
+  tail -n +2 rows.csv
+  tail -n +2 rows.csv
+  tail -n +2 rows.csv
+} >rows4.csv
+for format in geojson kml; do
+  VANEMARK_THREADS=1 "$tool" --csv rows4.csv -o "one.$format"
+  VANEMARK_THREADS=3 "$tool" --csv rows4.csv -o "three.$format"
+  cmp -s "one.$format" "three.$format" || fail "$format from 1 and from 3 threads differ"
+done
+"$tool" --csv rows4.csv -o every_core.geojson
+cmp -s one.geojson every_core.geojson || fail "GeoJSON from 1 thread and from every core differ"
+{
+  cat rows4.csv
+  echo "Last,-95,0,0,100"
+} >late_bad.csv
+out=$(VANEMARK_THREADS=3 "$tool" --csv late_bad.csv -o late_bad.geojson 2>&1)
+expect "a late bad row's exit status" 1 $?
+contains "a late bad row" "late_bad.csv:4002: column lat" "$out"
+[ ! -e late_bad.geojson ] || fail "a late bad row left late_bad.geojson"
+
 # The same from standard input, to GPX.
 "$tool" --csv - -o rows.gpx <rows.csv
 expect "standard input exit status" 0 $?
@@ -89,7 +113,11 @@ cmp -s rows.csv same.json || fail "the table on standard input was replaced by i
 expect "unwritable exit status" 2 $?
 
 # --help in the usual form; a wrong option is a usage error.
-"$tool" --help | grep -q '^Usage: vanemark-track' || fail "--help shows no usage"
+# (Read whole: grep -q would leave before the end of a long help, and the
+# help's write to the closed pipe would fail.)
+"$tool" --help >help.txt
+expect "--help exit status" 0 $?
+grep -q '^Usage: vanemark-track' help.txt || fail "--help shows no usage"
 "$tool" --colour red 2>/dev/null
 expect "wrong option exit status" 1 $?
 # A --help that cannot be written is a failed write.

@@ -151,6 +151,19 @@ for line in lines:
 check(times == ["2019-05-08T12:00:00Z", "2019-05-08T18:00:00Z", "2019-05-09T00:00:00Z", "2019-05-09T06:00:00Z"],
       f"data_uv.grib GeoJSON times: {times}")
 
+# The arrows are made on several threads and written in their order: the
+# file is the one that one thread writes.
+for suffix in ("geojson", "kml"):
+    texts = []
+    for threads in ("1", "3"):
+        out = os.path.join(work, f"threads{threads}.{suffix}")
+        r = subprocess.run([tool, "--grib", DATA_UV, "--level", "500hPa", "--spacing", "0", "-o", out],
+                           capture_output=True, env={**os.environ, "VANEMARK_THREADS": threads})
+        check(r.returncode == 0, f"{threads} threads, {suffix}: exit {r.returncode}: {r.stderr}")
+        with open(out, "rb") as f:
+            texts.append(f.read())
+    check(texts[0] == texts[1], f"data_uv.grib {suffix}: the files from 1 and from 3 threads differ")
+
 # 3. What cannot be drawn is refused, and nothing is written: the file that
 #    was there stays as it was.
 truncated = os.path.join(work, "cut.grb")
