@@ -179,6 +179,7 @@ int TableToOneFile(std::FILE* in, long long total, const std::string& shownName,
     if (arrows.size() == kRowsPerPiece) {
       work.Submit(std::move(arrows));
       arrows.clear();
+      arrows.reserve(kRowsPerPiece);
     }
   });
   if (status != kExitWritten) return status;  // `out` removes its new file
