@@ -24,25 +24,74 @@ std::string EllipsoidName(int32_t ellipsoid) {
   return geoid.Name;
 }
 
+// Up to this many decimals, numbers below kFastBelow are written without
+// to_chars where that is sure to give the same digits.
+constexpr int kFastDecimals = 7;
+constexpr double kFastBelow = 1e9;
+constexpr double kPowersOf10[kFastDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+
+// `magnitude` (finite, not negative, below kFastBelow) times 10^decimals
+// rounded to the nearest whole number, as to_chars rounds it, in `units`;
+// false when the product lies too near a half to be sure. The product is
+// within half its last place, 2^-53 of it, of the exact one (10^7 is exact
+// in a double), so a fraction further than 2^-48 of it from a half rounds
+// the same way. Exact halves, which to_chars rounds to even, are among those
+// too near.
+bool RoundedUnits(double magnitude, int decimals, uint64_t& units) {
+  const double scaled = magnitude * kPowersOf10[decimals];
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact
+  if (std::fabs(fraction - 0.5) <= scaled * 0x1p-48) return false;
+  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// `units` / 10^decimals written backwards from `end`, trailing zeros and a
+// bare point dropped; returns where the text starts.
+char* WriteUnits(char* end, uint64_t units, int decimals, bool negative) {
+  char* at = end;
+  while (decimals > 0 && units % 10 == 0) units /= 10, --decimals;
+  if (decimals > 0) {
+    for (int i = 0; i < decimals; ++i, units /= 10) *--at = static_cast<char>('0' + units % 10);
+    *--at = '.';
+  }
+  do {
+    *--at = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (negative) *--at = '-';
+  return at;
+}
+
 }  // namespace
 
 // Doubles hold every value written here to far below its last decimal.
-void AppendDecimal(std::string& out, ld value, int decimals) {
+std::string_view DecimalView(DecimalBuffer& buf, ld value, int decimals) {
   const double number = static_cast<double>(value);
-  if (!std::isfinite(number)) {
-    out += std::isnan(number) ? "nan" : number < 0 ? "-inf" : "inf";
-    return;
+  if (!std::isfinite(number)) return std::isnan(number) ? "nan" : number < 0 ? "-inf" : "inf";
+  const double magnitude = std::fabs(number);
+  uint64_t units = 0;
+  if (decimals >= 0 && decimals <= kFastDecimals && magnitude < kFastBelow &&
+      RoundedUnits(magnitude, decimals, units)) {
+    // Nothing but zeros is "0", whatever the sign.
+    char* const end = buf.data() + buf.size();
+    char* const start = WriteUnits(end, units, decimals, number < 0 && units != 0);
+    return {start, static_cast<size_t>(end - start)};
   }
-  // Room for the largest double written out in full.
-  char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed, decimals);
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), number, std::chars_format::fixed, decimals);
   char* end = res.ptr;
-  if (std::find(buf, end, '.') != end) {
+  if (std::find(buf.data(), end, '.') != end) {
     while (end[-1] == '0') --end;
     if (end[-1] == '.') --end;
   }
-  const std::string_view text(buf, static_cast<size_t>(end - buf));
-  out += text == "-0" ? std::string_view("0") : text;
+  const std::string_view text(buf.data(), static_cast<size_t>(end - buf.data()));
+  return text == "-0" ? std::string_view("0") : text;
+}
+
+void AppendDecimal(std::string& out, ld value, int decimals) {
+  DecimalBuffer buf;
+  out += DecimalView(buf, value, decimals);
 }
 
 std::string DecimalText(ld value, int decimals) {

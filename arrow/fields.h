@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "arrow/formats.h"
 
@@ -18,6 +19,13 @@ namespace vanemark {
 constexpr int kPositionDecimals = 7;
 constexpr int kHeadingDecimals = 6;
 constexpr int kLengthDecimals = 3;
+
+// Room for DecimalText's longest text: the largest double written out in
+// full.
+using DecimalBuffer = std::array<char, 400>;
+
+// DecimalText(value, decimals), in `buf`; without a string of its own.
+std::string_view DecimalView(DecimalBuffer& buf, long double value, int decimals);
 
 // DecimalText(value, decimals) appended to `out`.
 void AppendDecimal(std::string& out, long double value, int decimals);

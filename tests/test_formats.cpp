@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -83,6 +86,101 @@ TEST(DecimalText, AtMostTheDecimalsAsked) {
   const std::string huge = DecimalText(1e300L, 7);
   EXPECT_EQ(huge.size(), 301u);
   EXPECT_EQ(huge.substr(0, 19), "1000000000000000052");
+}
+
+// DecimalText as to_chars writes it, digit for digit: the writers' fast way
+// must give exactly these texts.
+std::string ToCharsDecimal(long double value, int decimals) {
+  const double number = static_cast<double>(value);
+  if (std::isnan(number)) return "nan";
+  if (std::isinf(number)) return number < 0 ? "-inf" : "inf";
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed, decimals);
+  std::string text(buf, res.ptr);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text == "-0" ? "0" : text;
+}
+
+TEST(DecimalText, AsToCharsWritesIt) {
+  const long double edges[] = {0.00000005L,
+                               0.00000005,
+                               2.5e-7,
+                               1.00000005,
+                               1.00000005L,
+                               -0.00000004,
+                               -0.00000005,
+                               -0.00000006,
+                               179.99999995,
+                               -179.99999995,
+                               359.9999995,
+                               0.5,
+                               -0.5,
+                               1.5,
+                               2.5,
+                               0.125,
+                               0.0625,
+                               1e-300,
+                               -1e-300,
+                               1e300,
+                               4.9e-324,
+                               9007199254740992.0,  // 2^53
+                               9007199254740993.0L,
+                               999999999.99999995,
+                               999999999.9999999,
+                               1e9,
+                               -1e9,
+                               123456789.123456789,
+                               0,
+                               -0.0,
+                               std::nan(""),
+                               HUGE_VAL,
+                               -HUGE_VAL,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<long double>::max()};
+  for (const long double value : edges) {
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+      ASSERT_EQ(DecimalText(value, decimals), ToCharsDecimal(value, decimals))
+          << static_cast<double>(value) << " to " << decimals;
+    }
+  }
+
+  // Numbers of every size, and numbers a hair from a half in their last
+  // decimal, where rounding is hardest.
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> exponent(-12, 12), unit(0, 1);
+  std::uniform_int_distribution<int> decimalsOf(0, 7), sign(0, 1), ulps(-4, 4);
+  std::uniform_int_distribution<int> digits(1, 17);
+  std::uniform_int_distribution<int64_t> whole(0, std::numeric_limits<int64_t>::max());
+  for (int i = 0; i < 3'000'000; ++i) {
+    const int decimals = decimalsOf(random);
+    double value;
+    switch (i % 3) {
+      case 0:
+        value = std::pow(10.0, exponent(random)) * (1 + unit(random));
+        break;
+      case 1: {
+        // k + 1/2 units of the last decimal, then a few steps either way.
+        const double scale = std::pow(10.0, decimals);
+        const auto below = static_cast<int64_t>(std::pow(10.0, digits(random)));
+        value = (static_cast<double>(whole(random) % below) + 0.5) / scale;
+        for (int step = ulps(random); step != 0; step += step < 0 ? 1 : -1) {
+          value = std::nextafter(value, step < 0 ? 0.0 : HUGE_VAL);
+        }
+        break;
+      }
+      default:
+        // Round degrees to the decimal asked, off by a little.
+        value = std::round(unit(random) * 360 * std::pow(10.0, decimals)) / std::pow(10.0, decimals) +
+                (unit(random) - 0.5) * 1e-15 * std::pow(10.0, ulps(random));
+    }
+    if (sign(random) == 1) value = -value;
+    ASSERT_EQ(DecimalText(value, decimals), ToCharsDecimal(value, decimals))
+        << std::hexfloat << value << " to " << decimals;
+  }
 }
 
 // UTF-8 for the new formats; in Windows-1252 it is the track file's
