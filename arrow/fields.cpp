@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "common/encoding.h"
@@ -39,11 +40,35 @@ constexpr double kPowersOf10[kFastDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1
 // too near.
 bool RoundedUnits(double magnitude, int decimals, uint64_t& units) {
   const double scaled = magnitude * kPowersOf10[decimals];
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;  // exact
+  const auto whole = static_cast<uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(whole);  // exact
   if (std::fabs(fraction - 0.5) <= scaled * 0x1p-48) return false;
-  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  units = whole + (fraction > 0.5 ? 1 : 0);
   return true;
+}
+
+// "00010203...9899": two digits at a time halve the divisions.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The last `count` digits of `value` written backwards from `at`, leading
+// zeros included; `value` keeps the digits before them.
+char* WriteDigits(char* at, uint64_t& value, int count) {
+  for (; count >= 2; count -= 2, value /= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
+  }
+  if (count == 1) {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return at;
 }
 
 // `units` / 10^decimals written backwards from `end`, trailing zeros and a
@@ -52,13 +77,11 @@ char* WriteUnits(char* end, uint64_t units, int decimals, bool negative) {
   char* at = end;
   while (decimals > 0 && units % 10 == 0) units /= 10, --decimals;
   if (decimals > 0) {
-    for (int i = 0; i < decimals; ++i, units /= 10) *--at = static_cast<char>('0' + units % 10);
+    at = WriteDigits(at, units, decimals);
     *--at = '.';
   }
-  do {
-    *--at = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units != 0);
+  while (units >= 100) at = WriteDigits(at, units, 2);
+  at = WriteDigits(at, units, units >= 10 ? 2 : 1);
   if (negative) *--at = '-';
   return at;
 }
