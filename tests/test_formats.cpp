@@ -12,6 +12,7 @@
 #include "arrow/fields.h"
 #include "arrow/formats.h"
 #include "common/encoding.h"
+#include "geo/ellipsoids.h"
 #include "locale_guard.h"
 #include "support/fixtures.h"
 #include "support/rings.h"
@@ -181,6 +182,80 @@ TEST(DecimalText, AsToCharsWritesIt) {
     ASSERT_EQ(DecimalText(value, decimals), ToCharsDecimal(value, decimals))
         << std::hexfloat << value << " to " << decimals;
   }
+}
+
+// Plain runs copied whole, every character that needs it escaped, in
+// AppendXml and AppendJsonString and in the same escapes made of a text
+// already appended.
+TEST(EscapedTexts, XmlAndJson) {
+  struct Case {
+    std::string text, xml, json;
+  } cases[] = {
+      {"", "", ""},
+      {"plain 45\u00B0 \u20AC\U0001F30D", "plain 45\u00B0 \u20AC\U0001F30D",
+       "plain 45\u00B0 \u20AC\U0001F30D"},
+      {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&apos;f", "a&b<c>d\\\"e'f"},
+      {"&&", "&amp;&amp;", "&&"},
+      {"\\x/", "\\x/", "\\\\x/"},
+      {"tab\tline\ncr\rend", "tab\tline\ncr&#13;end", "tab\\tline\\ncr\\rend"},
+      {std::string("\0\x01\b\f\x1F\x7F", 6), "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\x7F",
+       "\\u0000\\u0001\\b\\f\\u001f\x7F"},
+      {"x\uFFFEy\uFFFFz\uFFFD", "x\uFFFDy\uFFFDz\uFFFD", "x\uFFFEy\uFFFFz\uFFFD"},
+      {"\"", "&quot;", "\\\""},
+  };
+  for (const Case& c : cases) {
+    std::string xml = "<", json = "<";
+    AppendXml(xml, c.text);
+    AppendJsonString(json, c.text);
+    EXPECT_EQ(xml, "<" + c.xml) << c.text;
+    EXPECT_EQ(json, "<\"" + c.json + "\"") << c.text;
+    // A text appended first, then escaped where it stands; what was there
+    // before stays as it is.
+    std::string xmlFrom = "<&" + c.text, jsonFrom = "<\"" + c.text;
+    EscapeXmlFrom(xmlFrom, 2);
+    EscapeJsonFrom(jsonFrom, 2);
+    EXPECT_EQ(xmlFrom, "<&" + c.xml) << c.text;
+    EXPECT_EQ(jsonFrom, "<\"" + c.json) << c.text;
+  }
+}
+
+// The writers' ways round the strings give the same texts.
+TEST(ArrowFields, AppendedAsReturned) {
+  const tArrowFeature arrows[] = {
+      {.Tip = {-33.9L, 18.4L}, .Heading = 45, .Length = 3704, .Name = ""},
+      {.Tip = {0.00000004L, -179.99999996L},
+       .Heading = -0.0000001L,
+       .Length = 1.0005L,
+       .Ellipsoid = 3,
+       .Name = ""},
+      {.Tip = {89.9104078L, 90.25L},
+       .Heading = 359.9999999L,
+       .Length = 20013.82L,
+       .Ellipsoid = -5,
+       .Name = ""},
+  };
+  for (const tArrowFeature& arrow : arrows) {
+    std::string summary = "x";
+    AppendSummary(summary, arrow);
+    EXPECT_EQ(summary, "x" + Summary(arrow));
+    const std::array<Parameter, 5> parameters = Parameters(arrow);
+    EXPECT_EQ(parameters[0].value, DecimalText(arrow.Tip.Lat, 7));
+    EXPECT_EQ(parameters[2].value, HeadingText(arrow.Heading));
+    EXPECT_EQ(parameters[3].value, DecimalText(arrow.Length, 3));
+    tGeoid geoid;
+    GetGeoid(arrow.Ellipsoid, geoid);
+    EXPECT_EQ(parameters[4].value, geoid.Name);
+    EXPECT_TRUE(parameters[4].text);
+  }
+  EXPECT_EQ(Summary(arrows[1]), "Tip 0\u00B0 N 180\u00B0 W, heading 0\u00B0 true, length 1 m");
+  for (int32_t ellipsoid = -3; ellipsoid < 40; ++ellipsoid) {
+    tGeoid geoid;
+    GetGeoid(ellipsoid, geoid);
+    EXPECT_EQ(EllipsoidName(ellipsoid), geoid.Name) << ellipsoid;
+  }
+  std::string colour = "=";
+  AppendHexColour(colour, "#", 255, 0, 16);
+  EXPECT_EQ(colour, "=" + HexColour("#", 255, 0, 16));
 }
 
 // UTF-8 for the new formats; in Windows-1252 it is the track file's
