@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "arrow/formats.h"
 
@@ -19,6 +20,13 @@ constexpr int kPositionDecimals = 7;
 constexpr int kHeadingDecimals = 6;
 constexpr int kLengthDecimals = 3;
 
+// Room for DecimalText's longest text: the largest double written out in
+// full.
+using DecimalBuffer = std::array<char, 400>;
+
+// DecimalText(value, decimals), in `buf`; without a string of its own.
+std::string_view DecimalView(DecimalBuffer& buf, long double value, int decimals);
+
 // DecimalText(value, decimals) appended to `out`.
 void AppendDecimal(std::string& out, long double value, int decimals);
 
@@ -29,8 +37,15 @@ long double Longitude180(long double lon);
 // 360 is written as 0. HeadingText(-90) is "270".
 std::string HeadingText(long double heading);
 
+// HeadingText(heading), in `buf`.
+std::string_view HeadingView(DecimalBuffer& buf, long double heading);
+
 // "Tip 33.9° S 18.4° E, heading 45° true, length 3704 m" (UTF-8).
 std::string Summary(const tArrowFeature& arrow);
+
+// Summary(arrow) appended to `out`, as it is (EscapeXmlFrom and
+// EscapeJsonFrom make it XML or JSON).
+void AppendSummary(std::string& out, const tArrowFeature& arrow);
 
 // The parameters every format carries, in this order: tip_lat, tip_lon,
 // heading, length, ellipsoid.
@@ -41,6 +56,22 @@ struct Parameter {
 };
 
 std::array<Parameter, 5> Parameters(const tArrowFeature& arrow);
+
+// The ellipsoid's name as GetGeoid (geo/ellipsoids.h) gives it, made once.
+const std::string& EllipsoidName(int32_t ellipsoid);
+
+// Parameters(arrow) without a string for each: `each(key, value, text)`
+// for every parameter in the same order, `value` a std::string_view that
+// lasts while `each` runs.
+template <class Each>
+void ForEachParameter(const tArrowFeature& arrow, Each&& each) {
+  DecimalBuffer buf;
+  each("tip_lat", DecimalView(buf, arrow.Tip.Lat, kPositionDecimals), false);
+  each("tip_lon", DecimalView(buf, arrow.Tip.Lon, kPositionDecimals), false);
+  each("heading", HeadingView(buf, arrow.Heading), false);
+  each("length", DecimalView(buf, arrow.Length, kLengthDecimals), false);
+  each("ellipsoid", std::string_view(EllipsoidName(arrow.Ellipsoid)), true);
+}
 
 // A time as RFC 3339 writes it in UTC, to the second: seconds since 1970
 // UTC 1797400800 is "2026-12-16T06:00:00Z".
@@ -57,12 +88,22 @@ Rgb RgbOf(int32_t colour);
 // HexColour("#", 255, 0, 16) is "#ff0010".
 std::string HexColour(const char* prefix, int first, int second, int third);
 
+// HexColour(prefix, first, second, third) appended to `out`.
+void AppendHexColour(std::string& out, const char* prefix, int first, int second, int third);
+
 // Text for XML character data and attribute values; `text` is UTF-8.
 // Markup characters and CR become references; control characters that XML
 // 1.0 cannot hold, U+FFFE and U+FFFF become U+FFFD.
-void AppendXml(std::string& out, const std::string& text);
+void AppendXml(std::string& out, std::string_view text);
 
 // A JSON string, quotes included; `text` is UTF-8.
-void AppendJsonString(std::string& out, const std::string& text);
+void AppendJsonString(std::string& out, std::string_view text);
+
+// What `out` holds from `start` (at most out.size()) on, made as AppendXml,
+// or AppendJsonString without the quotes, would write it: for a text
+// appended straight to `out` first. Nothing changes for a text that needs
+// no escape, the common case.
+void EscapeXmlFrom(std::string& out, size_t start);
+void EscapeJsonFrom(std::string& out, size_t start);
 
 }  // namespace vanemark

@@ -7,9 +7,9 @@ namespace vanemark {
 namespace {
 
 // "#rrggbb"
-std::string WebColour(int32_t colour) {
+void AppendWebColour(std::string& out, int32_t colour) {
   const Rgb c = RgbOf(colour);
-  return HexColour("#", c.r, c.g, c.b);
+  AppendHexColour(out, "#", c.r, c.g, c.b);
 }
 
 void AppendJsonRing(std::string& out, const std::vector<tPosition>& ring) {
@@ -34,18 +34,21 @@ void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string&
   if (!first) out += kGeoJsonSeparator;
   out += "{\"type\":\"Feature\",\"properties\":{\"name\":";
   AppendJsonString(out, name);
-  out += ",\"description\":";
-  AppendJsonString(out, Summary(arrow));
-  for (const Parameter& p : Parameters(arrow)) {
+  out += ",\"description\":\"";
+  const size_t summary = out.size();
+  AppendSummary(out, arrow);
+  EscapeJsonFrom(out, summary);
+  out += '"';
+  ForEachParameter(arrow, [&out](const char* key, std::string_view value, bool text) {
     out += ",\"";
-    out += p.key;
+    out += key;
     out += "\":";
-    if (p.text) {
-      AppendJsonString(out, p.value);
+    if (text) {
+      AppendJsonString(out, value);
     } else {
-      out += p.value;
+      out += value;
     }
-  }
+  });
   for (const tArrowProperty& p : arrow.Properties) {
     out += ",";
     AppendJsonString(out, p.Key);
@@ -56,9 +59,11 @@ void GeoJsonAdd(std::string& out, const tArrowFeature& arrow, const std::string&
       out += p.Value;
     }
   }
-  const std::string colour = WebColour(style.Colour);
-  out += ",\"stroke\":\"" + colour + "\",\"stroke-width\":1,\"fill\":\"" + colour + "\",\"fill-opacity\":";
-  out += style.Filled ? "1" : "0";
+  out += ",\"stroke\":\"";
+  AppendWebColour(out, style.Colour);
+  out += "\",\"stroke-width\":1,\"fill\":\"";
+  AppendWebColour(out, style.Colour);
+  out += style.Filled ? "\",\"fill-opacity\":1" : "\",\"fill-opacity\":0";
   out += "},\"geometry\":";
   if (polygons.size() == 1) {
     out += "{\"type\":\"Polygon\",\"coordinates\":[";

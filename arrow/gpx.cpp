@@ -11,7 +11,7 @@ namespace {
 namespace chrono = std::chrono;
 
 // The nearest of the sixteen colours Garmin's track extension can name.
-std::string GarminColour(int32_t colour) {
+const char* GarminColour(int32_t colour) {
   struct Named {
     const char* name;
     Rgb rgb;
@@ -72,19 +72,21 @@ void GpxAdd(std::string& out, const tArrowFeature& arrow, const std::string& nam
   out += "  <trk>\n    <name>";
   AppendXml(out, name);
   out += "</name>\n    <desc>";
-  AppendXml(out, Summary(arrow));
+  const size_t summary = out.size();
+  AppendSummary(out, arrow);
+  EscapeXmlFrom(out, summary);
   out += "</desc>\n    <extensions>\n      <gpxx:TrackExtension><gpxx:DisplayColor>";
   out += GarminColour(style.Colour);
   out += "</gpxx:DisplayColor></gpxx:TrackExtension>\n      <vanemark:arrow>";
-  for (const Parameter& p : Parameters(arrow)) {
+  ForEachParameter(arrow, [&out](const char* key, std::string_view value, bool) {
     out += "<vanemark:";
-    out += p.key;
+    out += key;
     out += '>';
-    AppendXml(out, p.value);
+    AppendXml(out, value);
     out += "</vanemark:";
-    out += p.key;
+    out += key;
     out += '>';
-  }
+  });
   out += "</vanemark:arrow>\n    </extensions>\n";
   for (const std::vector<tPosition>& segment : segments) {
     out += "    <trkseg>\n";

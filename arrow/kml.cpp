@@ -41,7 +41,7 @@ void AppendKmlStyle(std::string& out, const tArrowStyle& style) {
       "  </Style>\n";
 }
 
-void AppendKmlData(std::string& out, const std::string& key, const std::string& value) {
+void AppendKmlData(std::string& out, std::string_view key, std::string_view value) {
   out += "      <Data name=\"";
   AppendXml(out, key);
   out += "\"><value>";
@@ -85,11 +85,14 @@ void KmlAdd(std::string& out, const tArrowFeature& arrow, const std::string& nam
   out += "  <Placemark>\n    <name>";
   AppendXml(out, name);
   out += "</name>\n    <description>";
-  AppendXml(out, Summary(arrow));
+  const size_t summary = out.size();
+  AppendSummary(out, arrow);
+  EscapeXmlFrom(out, summary);
   out += "</description>\n    <styleUrl>#";
   AppendXml(out, styleId);
   out += "</styleUrl>\n    <ExtendedData>\n";
-  for (const Parameter& p : Parameters(arrow)) AppendKmlData(out, p.key, p.value);
+  ForEachParameter(arrow,
+                   [&out](const char* key, std::string_view value, bool) { AppendKmlData(out, key, value); });
   for (const tArrowProperty& p : arrow.Properties) AppendKmlData(out, p.Key, p.Value);
   out += "    </ExtendedData>\n";
   if (polygons.size() == 1) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "arrow/fields.h"
 #include "arrow/formats.h"
 #include "common/encoding.h"
+#include "geo/ellipsoids.h"
 #include "locale_guard.h"
 #include "support/fixtures.h"
 #include "support/rings.h"
@@ -83,6 +87,175 @@ TEST(DecimalText, AtMostTheDecimalsAsked) {
   const std::string huge = DecimalText(1e300L, 7);
   EXPECT_EQ(huge.size(), 301u);
   EXPECT_EQ(huge.substr(0, 19), "1000000000000000052");
+}
+
+// DecimalText as to_chars writes it, digit for digit: the writers' fast way
+// must give exactly these texts.
+std::string ToCharsDecimal(long double value, int decimals) {
+  const double number = static_cast<double>(value);
+  if (std::isnan(number)) return "nan";
+  if (std::isinf(number)) return number < 0 ? "-inf" : "inf";
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed, decimals);
+  std::string text(buf, res.ptr);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text == "-0" ? "0" : text;
+}
+
+TEST(DecimalText, AsToCharsWritesIt) {
+  const long double edges[] = {0.00000005L,
+                               0.00000005,
+                               2.5e-7,
+                               1.00000005,
+                               1.00000005L,
+                               -0.00000004,
+                               -0.00000005,
+                               -0.00000006,
+                               179.99999995,
+                               -179.99999995,
+                               359.9999995,
+                               0.5,
+                               -0.5,
+                               1.5,
+                               2.5,
+                               0.125,
+                               0.0625,
+                               1e-300,
+                               -1e-300,
+                               1e300,
+                               4.9e-324,
+                               9007199254740992.0,  // 2^53
+                               9007199254740993.0L,
+                               999999999.99999995,
+                               999999999.9999999,
+                               1e9,
+                               -1e9,
+                               123456789.123456789,
+                               0,
+                               -0.0,
+                               std::nan(""),
+                               HUGE_VAL,
+                               -HUGE_VAL,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<long double>::max()};
+  for (const long double value : edges) {
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+      ASSERT_EQ(DecimalText(value, decimals), ToCharsDecimal(value, decimals))
+          << static_cast<double>(value) << " to " << decimals;
+    }
+  }
+
+  // Numbers of every size, and numbers a hair from a half in their last
+  // decimal, where rounding is hardest.
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> exponent(-12, 12), unit(0, 1);
+  std::uniform_int_distribution<int> decimalsOf(0, 7), sign(0, 1), ulps(-4, 4);
+  std::uniform_int_distribution<int> digits(1, 17);
+  std::uniform_int_distribution<int64_t> whole(0, std::numeric_limits<int64_t>::max());
+  for (int i = 0; i < 3'000'000; ++i) {
+    const int decimals = decimalsOf(random);
+    double value;
+    switch (i % 3) {
+      case 0:
+        value = std::pow(10.0, exponent(random)) * (1 + unit(random));
+        break;
+      case 1: {
+        // k + 1/2 units of the last decimal, then a few steps either way.
+        const double scale = std::pow(10.0, decimals);
+        const auto below = static_cast<int64_t>(std::pow(10.0, digits(random)));
+        value = (static_cast<double>(whole(random) % below) + 0.5) / scale;
+        for (int step = ulps(random); step != 0; step += step < 0 ? 1 : -1) {
+          value = std::nextafter(value, step < 0 ? 0.0 : HUGE_VAL);
+        }
+        break;
+      }
+      default:
+        // Round degrees to the decimal asked, off by a little.
+        value = std::round(unit(random) * 360 * std::pow(10.0, decimals)) / std::pow(10.0, decimals) +
+                (unit(random) - 0.5) * 1e-15 * std::pow(10.0, ulps(random));
+    }
+    if (sign(random) == 1) value = -value;
+    ASSERT_EQ(DecimalText(value, decimals), ToCharsDecimal(value, decimals))
+        << std::hexfloat << value << " to " << decimals;
+  }
+}
+
+// Plain runs copied whole, every character that needs it escaped, in
+// AppendXml and AppendJsonString and in the same escapes made of a text
+// already appended.
+TEST(EscapedTexts, XmlAndJson) {
+  struct Case {
+    std::string text, xml, json;
+  } cases[] = {
+      {"", "", ""},
+      {"plain 45\u00B0 \u20AC\U0001F30D", "plain 45\u00B0 \u20AC\U0001F30D",
+       "plain 45\u00B0 \u20AC\U0001F30D"},
+      {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&apos;f", "a&b<c>d\\\"e'f"},
+      {"&&", "&amp;&amp;", "&&"},
+      {"\\x/", "\\x/", "\\\\x/"},
+      {"tab\tline\ncr\rend", "tab\tline\ncr&#13;end", "tab\\tline\\ncr\\rend"},
+      {std::string("\0\x01\b\f\x1F\x7F", 6), "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\x7F",
+       "\\u0000\\u0001\\b\\f\\u001f\x7F"},
+      {"x\uFFFEy\uFFFFz\uFFFD", "x\uFFFDy\uFFFDz\uFFFD", "x\uFFFEy\uFFFFz\uFFFD"},
+      {"\"", "&quot;", "\\\""},
+  };
+  for (const Case& c : cases) {
+    std::string xml = "<", json = "<";
+    AppendXml(xml, c.text);
+    AppendJsonString(json, c.text);
+    EXPECT_EQ(xml, "<" + c.xml) << c.text;
+    EXPECT_EQ(json, "<\"" + c.json + "\"") << c.text;
+    // A text appended first, then escaped where it stands; what was there
+    // before stays as it is.
+    std::string xmlFrom = "<&" + c.text, jsonFrom = "<\"" + c.text;
+    EscapeXmlFrom(xmlFrom, 2);
+    EscapeJsonFrom(jsonFrom, 2);
+    EXPECT_EQ(xmlFrom, "<&" + c.xml) << c.text;
+    EXPECT_EQ(jsonFrom, "<\"" + c.json) << c.text;
+  }
+}
+
+// The writers' ways round the strings give the same texts.
+TEST(ArrowFields, AppendedAsReturned) {
+  const tArrowFeature arrows[] = {
+      {.Tip = {-33.9L, 18.4L}, .Heading = 45, .Length = 3704, .Name = ""},
+      {.Tip = {0.00000004L, -179.99999996L},
+       .Heading = -0.0000001L,
+       .Length = 1.0005L,
+       .Ellipsoid = 3,
+       .Name = ""},
+      {.Tip = {89.9104078L, 90.25L},
+       .Heading = 359.9999999L,
+       .Length = 20013.82L,
+       .Ellipsoid = -5,
+       .Name = ""},
+  };
+  for (const tArrowFeature& arrow : arrows) {
+    std::string summary = "x";
+    AppendSummary(summary, arrow);
+    EXPECT_EQ(summary, "x" + Summary(arrow));
+    const std::array<Parameter, 5> parameters = Parameters(arrow);
+    EXPECT_EQ(parameters[0].value, DecimalText(arrow.Tip.Lat, 7));
+    EXPECT_EQ(parameters[2].value, HeadingText(arrow.Heading));
+    EXPECT_EQ(parameters[3].value, DecimalText(arrow.Length, 3));
+    tGeoid geoid;
+    GetGeoid(arrow.Ellipsoid, geoid);
+    EXPECT_EQ(parameters[4].value, geoid.Name);
+    EXPECT_TRUE(parameters[4].text);
+  }
+  EXPECT_EQ(Summary(arrows[1]), "Tip 0\u00B0 N 180\u00B0 W, heading 0\u00B0 true, length 1 m");
+  for (int32_t ellipsoid = -3; ellipsoid < 40; ++ellipsoid) {
+    tGeoid geoid;
+    GetGeoid(ellipsoid, geoid);
+    EXPECT_EQ(EllipsoidName(ellipsoid), geoid.Name) << ellipsoid;
+  }
+  std::string colour = "=";
+  AppendHexColour(colour, "#", 255, 0, 16);
+  EXPECT_EQ(colour, "=" + HexColour("#", 255, 0, 16));
 }
 
 // UTF-8 for the new formats; in Windows-1252 it is the track file's
