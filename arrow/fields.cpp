@@ -293,6 +293,13 @@ void AppendXml(std::string& out, std::string_view text) {
     at = plain;
     if (at == text.size()) break;
     const char32_t c = DecodeUtf8At(text, at, size);
+    if (size == 0) {
+      // A byte that is not UTF-8 where UTF-8 was promised: replaced, and
+      // passed by one byte.
+      AppendUtf8(out, 0xFFFD);
+      size = 1;
+      continue;
+    }
     switch (c) {
       case '&':
         out += "&amp;";

@@ -93,7 +93,8 @@ void AppendHexColour(std::string& out, const char* prefix, int first, int second
 
 // Text for XML character data and attribute values; `text` is UTF-8.
 // Markup characters and CR become references; control characters that XML
-// 1.0 cannot hold, U+FFFE and U+FFFF become U+FFFD.
+// 1.0 cannot hold, U+FFFE and U+FFFF become U+FFFD, and so does each byte
+// that is not part of a UTF-8 character.
 void AppendXml(std::string& out, std::string_view text);
 
 // A JSON string, quotes included; `text` is UTF-8.

@@ -201,7 +201,9 @@ int RunForecast(const tTrackToolOptions& options, const tToolStreams& streams) {
   const tFieldArrowOptions arrowOptions = ArrowOptions(options);
   const std::vector<tFieldPair> pairs = ChooseFields(reader->Messages(), request, source);
   const std::u8string fileName = PathFromUtf8(source).filename().u8string();
-  const std::string sourceName(fileName.begin(), fileName.end());  // for the arrows' properties
+  // For the arrows' properties and the title, UTF-8: a name of other bytes
+  // is read as Windows-1252, as an arrow's name is.
+  const std::string sourceName = AnyTextToUtf8(std::string(fileName.begin(), fileName.end()));
 
   // The points and lengths, from the first field, for every time.
   tVectorField field = reader->ReadPair(pairs.front().UIndex, pairs.front().VIndex);

@@ -164,6 +164,23 @@ for suffix in ("geojson", "kml"):
             texts.append(f.read())
     check(texts[0] == texts[1], f"data_uv.grib {suffix}: the files from 1 and from 3 threads differ")
 
+# A file whose name is not UTF-8 (Latin-1 here): its name in the files is
+# read as Windows-1252, and every file is valid UTF-8.
+latin1 = os.path.join(work.encode(), b"caf\xe9.grib")
+with open(DATA_UV, "rb") as f, open(latin1, "wb") as g:
+    g.write(f.read())
+for suffix in ("kml", "geojson"):
+    out = os.path.join(work, f"latin1.{suffix}")
+    r = subprocess.run([tool, b"--grib", latin1, "--level", "500hPa", "-o", out], capture_output=True, timeout=60)
+    check(r.returncode == 0, f"caf\\xe9.grib to {suffix}: exit {r.returncode}: {r.stderr}")
+    with open(out, "rb") as f:
+        text = f.read()
+    try:
+        check("café.grib" in text.decode("utf-8"), f"caf\\xe9.grib to {suffix}: no café.grib in the file")
+    except UnicodeDecodeError as e:
+        check(False, f"caf\\xe9.grib to {suffix}: not UTF-8: {e}")
+os.remove(latin1)
+
 # 3. What cannot be drawn is refused, and nothing is written: the file that
 #    was there stays as it was.
 truncated = os.path.join(work, "cut.grb")

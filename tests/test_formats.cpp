@@ -203,6 +203,13 @@ TEST(EscapedTexts, XmlAndJson) {
       {"x\uFFFEy\uFFFFz\uFFFD", "x\uFFFDy\uFFFDz\uFFFD", "x\uFFFEy\uFFFFz\uFFFD"},
       {"\"", "&quot;", "\\\""},
   };
+  // A byte that is not UTF-8 becomes U+FFFD in XML, and never stops the
+  // writing.
+  {
+    std::string xml;
+    AppendXml(xml, "caf\xE9<\xFF\xC3");
+    EXPECT_EQ(xml, "caf\uFFFD&lt;\uFFFD\uFFFD");
+  }
   for (const Case& c : cases) {
     std::string xml = "<", json = "<";
     AppendXml(xml, c.text);
