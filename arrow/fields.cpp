@@ -66,10 +66,10 @@ char* WriteDigits(char* at, uint64_t& value, int count) {
 }
 
 // `units` / 10^decimals written backwards from `end`, trailing zeros and a
-// bare point dropped; returns where the text starts.
-char* WriteUnits(char* end, uint64_t units, int decimals, bool negative) {
+// bare point dropped unless `keepZeros`; returns where the text starts.
+char* WriteUnits(char* end, uint64_t units, int decimals, bool negative, bool keepZeros = false) {
   char* at = end;
-  while (decimals > 0 && units % 10 == 0) units /= 10, --decimals;
+  while (!keepZeros && decimals > 0 && units % 10 == 0) units /= 10, --decimals;
   if (decimals > 0) {
     at = WriteDigits(at, units, decimals);
     *--at = '.';
@@ -104,6 +104,20 @@ std::string_view DecimalView(DecimalBuffer& buf, ld value, int decimals) {
   }
   const std::string_view text(buf.data(), static_cast<size_t>(end - buf.data()));
   return text == "-0" ? std::string_view("0") : text;
+}
+
+std::string_view FixedView(DecimalBuffer& buf, double value, int decimals) {
+  const double magnitude = std::fabs(value);
+  uint64_t units = 0;
+  if (std::isfinite(value) && decimals >= 0 && decimals <= kFastDecimals && magnitude < kFastBelow &&
+      RoundedUnits(magnitude, decimals, units)) {
+    char* const end = buf.data() + buf.size();
+    char* const start = WriteUnits(end, units, decimals, std::signbit(value), true);
+    return {start, static_cast<size_t>(end - start)};
+  }
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+  return {buf.data(), static_cast<size_t>(res.ptr - buf.data())};
 }
 
 void AppendDecimal(std::string& out, ld value, int decimals) {

@@ -27,6 +27,11 @@ using DecimalBuffer = std::array<char, 400>;
 // DecimalText(value, decimals), in `buf`; without a string of its own.
 std::string_view DecimalView(DecimalBuffer& buf, long double value, int decimals);
 
+// `value` with exactly `decimals` decimals, as to_chars (and printf's
+// "%.*f") write it, in `buf`: FixedView(buf, 3.14159, 2) is "3.14",
+// FixedView(buf, 2, 1) "2.0", FixedView(buf, -0.001, 2) "-0.00".
+std::string_view FixedView(DecimalBuffer& buf, double value, int decimals);
+
 // DecimalText(value, decimals) appended to `out`.
 void AppendDecimal(std::string& out, long double value, int decimals);
 

@@ -49,10 +49,8 @@ auto FieldOption(const char* option, Parse parse, const std::string& text) {
 // `value` with `decimals` decimals, as printf's "%.*f" writes it, into
 // `text`, whose room is kept from one arrow to the next.
 void AssignFixed(std::string& text, double value, int decimals) {
-  char buffer[400];  // the largest double written out in full
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-  text.assign(buffer, end);
+  DecimalBuffer buffer;
+  text.assign(FixedView(buffer, value, decimals));
 }
 
 std::string Fixed(double value, int decimals) {

@@ -169,6 +169,8 @@ fs::path FolderOf(const fs::path& target) {
 // Bytes gathered before they go to the file: few system calls for many
 // small pieces, and a bound on the memory a long file takes.
 constexpr size_t kBufferSize = size_t{1} << 20;
+// How much of a file is written before it is sent on to the disk.
+[[maybe_unused]] constexpr long long kWriteBehind = 8LL << 20;
 
 }  // namespace
 
@@ -471,6 +473,22 @@ void TReplacingFile::WriteOut(std::string_view bytes) {
     }
     written += static_cast<size_t>(chunk);
   }
+  written_ += static_cast<long long>(bytes.size());
+#ifdef __linux__
+  // A large file goes on to the disk while the rest is still being made,
+  // so that the fsync of Commit waits for little more than its end. Only a
+  // start: that fsync reports whatever fails.
+  if (written_ - sent_ >= kWriteBehind) {
+    sync_file_range(fd_, sent_, written_ - sent_, SYNC_FILE_RANGE_WRITE);
+    // The stretch before it, sent on a while ago, is on the disk by now,
+    // or soon: waiting for it keeps the dirty pages few.
+    if (sent_ >= kWriteBehind) {
+      sync_file_range(fd_, 0, sent_,
+                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
+    sent_ = written_;
+  }
+#endif
 }
 
 void TReplacingFile::Commit() {

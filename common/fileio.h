@@ -72,8 +72,10 @@ class TReplacingFile {
 #ifdef _WIN32
   void* handle_ = nullptr;  // HANDLE
 #else
-  int fd_ = -1;      // open for writing
-  int lockFd_ = -1;  // holds the lock once `fd_` is closed, until the rename
+  int fd_ = -1;            // open for writing
+  int lockFd_ = -1;        // holds the lock once `fd_` is closed, until the rename
+  long long written_ = 0;  // bytes written to `fd_`
+  long long sent_ = 0;     // of those, the bytes already sent on to the disk
 #endif
 };
 

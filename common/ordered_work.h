@@ -86,6 +86,11 @@ class TOrderedWork {
     {
       std::lock_guard lock(mutex_);
       slots_.push_back(std::make_unique<tSlot>(std::move(job)));
+      // The room of a text already taken, rather than new memory.
+      if (!spare_.empty()) {
+        slots_.back()->text = std::move(spare_.back());
+        spare_.pop_back();
+      }
     }
     ready_.notify_one();
   }
@@ -121,6 +126,9 @@ class TOrderedWork {
     }
     if (first->error) std::rethrow_exception(first->error);
     take_(first->text);
+    first->text.clear();
+    std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(first->text));
   }
 
   void Work() {
@@ -158,6 +166,7 @@ class TOrderedWork {
   std::condition_variable ready_;             // a job to make, or the end
   std::condition_variable done_;              // a job made
   std::deque<std::unique_ptr<tSlot>> slots_;  // in the order of Submit
+  std::vector<std::string> spare_;            // texts taken, cleared, their room kept
   bool stop_ = false;
   std::vector<std::thread> workers_;
 };

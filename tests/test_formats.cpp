@@ -105,6 +105,13 @@ std::string ToCharsDecimal(long double value, int decimals) {
   return text == "-0" ? "0" : text;
 }
 
+// FixedView's text: to_chars's own, every decimal kept.
+std::string ToCharsFixed(double value, int decimals) {
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return std::string(buf, res.ptr);
+}
+
 TEST(DecimalText, AsToCharsWritesIt) {
   const long double edges[] = {0.00000005L,
                                0.00000005,
@@ -142,9 +149,13 @@ TEST(DecimalText, AsToCharsWritesIt) {
                                std::numeric_limits<double>::max(),
                                std::numeric_limits<double>::min(),
                                std::numeric_limits<long double>::max()};
+  DecimalBuffer buf;
   for (const long double value : edges) {
     for (int decimals = 0; decimals <= 9; ++decimals) {
       ASSERT_EQ(DecimalText(value, decimals), ToCharsDecimal(value, decimals))
+          << static_cast<double>(value) << " to " << decimals;
+      ASSERT_EQ(FixedView(buf, static_cast<double>(value), decimals),
+                ToCharsFixed(static_cast<double>(value), decimals))
           << static_cast<double>(value) << " to " << decimals;
     }
   }
@@ -180,6 +191,8 @@ TEST(DecimalText, AsToCharsWritesIt) {
     }
     if (sign(random) == 1) value = -value;
     ASSERT_EQ(DecimalText(value, decimals), ToCharsDecimal(value, decimals))
+        << std::hexfloat << value << " to " << decimals;
+    ASSERT_EQ(FixedView(buf, value, decimals), ToCharsFixed(value, decimals))
         << std::hexfloat << value << " to " << decimals;
   }
 }
