@@ -17,12 +17,15 @@
 // turn, and any other grid with such components is refused.
 
 #include <eccodes.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <numbers>
@@ -40,11 +43,43 @@ constexpr double kDeg = std::numbers::pi / 180;
 // the user as an EForecastError instead.
 void QuietLog(const codes_context*, int, const char*) {}
 
+// A global field's arrays are some 8 MB each, and the first touch of each
+// of their 4 kB pages costs more than decoding into it; in huge pages,
+// where the system gives them on request, they take a few hundred touches.
+// (Only a request: memory is the same either way.)
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void AskHugePages(void* data, std::size_t bytes) {
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void* LargeAlloc(const codes_context*, std::size_t length) {
+  void* data = std::malloc(length);
+  if (data != nullptr && length >= 2 * kHugePage) AskHugePages(data, length);
+  return data;
+}
+void LargeFree(const codes_context*, void* data) { std::free(data); }
+void* LargeRealloc(const codes_context*, void* data, std::size_t length) {
+  data = std::realloc(data, length);
+  if (data != nullptr && length >= 2 * kHugePage) AskHugePages(data, length);
+  return data;
+}
+
+// `values` sized for `n`, its pages asked for as huge before any is touched.
+void SizeForMany(std::vector<double>& values, std::size_t n) {
+  values.reserve(n);
+  AskHugePages(values.data(), n * sizeof(double));
+  values.resize(n);
+}
+
 codes_context* Context() {
   static std::once_flag once;
   std::call_once(once, [] {
     codes_context* c = codes_context_get_default();
     codes_context_set_logging_proc(c, QuietLog);
+    codes_context_set_memory_proc(c, LargeAlloc, LargeFree, LargeRealloc);
     // A GRIB 2 message may carry several fields (10u and 10v in one);
     // each is listed as a message of its own.
     codes_grib_multi_support_on(c);
@@ -138,10 +173,10 @@ class tEccodesReader : public tForecastReader {
     f.ValidTime = mu.ValidTime;
     f.Grid = mu.Grid;
     const std::size_t n = mu.Points;
-    f.Lat.resize(n);
-    f.Lon.resize(n);
-    f.East.resize(n);
-    f.North.resize(n);
+    SizeForMany(f.Lat, n);
+    SizeForMany(f.Lon, n);
+    SizeForMany(f.East, n);
+    SizeForMany(f.North, n);
     CheckSize(u, uIndex, n);
     int err = codes_grib_get_data(u.H, f.Lat.data(), f.Lon.data(), f.East.data());
     if (err) Fail(uIndex, err);
