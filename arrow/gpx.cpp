@@ -1,7 +1,5 @@
 #include "arrow/gpx.h"
 
-#include <cstdio>
-
 #include "arrow/fields.h"
 
 namespace vanemark {
@@ -35,20 +33,6 @@ const char* GarminColour(int32_t colour) {
   return best->name;
 }
 
-// "2026-01-02T03:04:05Z"
-std::string UtcText(chrono::system_clock::time_point time) {
-  const auto seconds = chrono::floor<chrono::seconds>(time);
-  const auto days = chrono::floor<chrono::days>(seconds);
-  const chrono::year_month_day date{days};
-  const chrono::hh_mm_ss clock{seconds - days};
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()));
-  return buf;
-}
-
 }  // namespace
 
 void GpxBegin(std::string& out, chrono::system_clock::time_point created) {
@@ -63,7 +47,7 @@ void GpxBegin(std::string& out, chrono::system_clock::time_point created) {
       "http://www.garmin.com/xmlschemas/GpxExtensions/v3 "
       "http://www8.garmin.com/xmlschemas/GpxExtensionsv3.xsd\">\n"
       "  <metadata><time>";
-  out += UtcText(created);
+  out += UtcText(chrono::floor<chrono::seconds>(created).time_since_epoch().count());
   out += "</time></metadata>\n";
 }
 

@@ -126,15 +126,20 @@ const tVectorField& GlobalField() {
   return field;
 }
 
+// Every point of `field`, each arrow 20 km long.
+tFieldPlan EveryPoint20km(const tVectorField& field) {
+  tFieldArrowOptions options;
+  options.Spacing = 0;
+  options.Length = 20000;
+  return PlanFieldArrows(field, options);
+}
+
 // One arrow of a field from its components (every point, 20 km long)
 // against the outline the writers then draw of it: the arrow must cost
 // little beside its outline.
 void BM_FieldArrowAt(benchmark::State& state) {
   const tVectorField& field = GlobalField();
-  tFieldArrowOptions options;
-  options.Spacing = 0;
-  options.Length = 20000;
-  const tFieldPlan plan = PlanFieldArrows(field, options);
+  const tFieldPlan plan = EveryPoint20km(field);
   tFieldArrow arrow;
   size_t point = 0;
   for (auto _ : state) {
@@ -144,10 +149,7 @@ void BM_FieldArrowAt(benchmark::State& state) {
 }
 void BM_FieldArrowOutline(benchmark::State& state) {
   const tVectorField& field = GlobalField();
-  tFieldArrowOptions options;
-  options.Spacing = 0;
-  options.Length = 20000;
-  const tFieldPlan plan = PlanFieldArrows(field, options);
+  const tFieldPlan plan = EveryPoint20km(field);
   std::vector<tFieldArrow> arrows(4096);
   for (size_t k = 0; k < arrows.size(); ++k) FieldArrowAt(field, plan, k * 251, arrows[k]);
   size_t k = 0;

@@ -3,22 +3,9 @@
 #include <charconv>
 
 #include "common/text.h"
-#include "field/field_input.h"
 #include "field/speed.h"
 
 namespace vanemark {
-
-namespace {
-
-double Speed(const char* option, const std::string& text) {
-  try {
-    return ParseSpeed(text);
-  } catch (const EFieldInput& e) {
-    throw EInputError(std::string("--") + option + ": " + e.what());
-  }
-}
-
-}  // namespace
 
 tSpeedScale ParseScale(const std::string& original) {
   const std::string text = Trimmed(original);
@@ -31,7 +18,7 @@ tSpeedScale ParseScale(const std::string& original) {
   tSpeedScale scale;
   scale.Text = text;
   const std::string speed = Trimmed(text.substr(0, equals));
-  scale.Speed = Speed("scale", speed);
+  scale.Speed = ParseOption("scale", ParseSpeed, speed);
   if (!(scale.Speed > 0)) {
     throw EInputError("--scale: " + Quoted(speed) + " is no speed to scale: it must be more than 0");
   }
@@ -54,6 +41,6 @@ double ParseSpacing(const std::string& original) {
   return static_cast<double>(ParseOption("spacing", ParseLength, text));
 }
 
-double ParseMinSpeed(const std::string& text) { return Speed("min-speed", text); }
+double ParseMinSpeed(const std::string& text) { return ParseOption("min-speed", ParseSpeed, text); }
 
 }  // namespace vanemark

@@ -21,7 +21,6 @@
 #include "field/field_area.h"
 #include "field/field_arrows.h"
 #include "field/field_choice.h"
-#include "field/field_input.h"
 #include "field/speed.h"
 #include "field/valid_time.h"
 
@@ -34,17 +33,6 @@ namespace fs = std::filesystem;
 // The points whose arrows one thread makes at a time: some 1.5 MB of
 // GeoJSON.
 constexpr size_t kPointsPerPiece = 2048;
-
-// An option's text read by a reader of the field code, its error naming the
-// option as every other option's does.
-template <typename Parse>
-auto FieldOption(const char* option, Parse parse, const std::string& text) {
-  try {
-    return parse(text);
-  } catch (const EFieldInput& e) {
-    throw EInputError(std::string("--") + option + ": " + e.what());
-  }
-}
 
 // `value` with `decimals` decimals, as printf's "%.*f" writes it, into
 // `text`, whose room is kept from one arrow to the next.
@@ -95,7 +83,7 @@ tFieldArrowOptions ArrowOptions(const tTrackToolOptions& options) {
     arrows.Length = static_cast<double>(ParseOption("length", ParseLength, *options.length));
   if (options.spacing) arrows.Spacing = ParseSpacing(*options.spacing);
   if (options.minSpeed) arrows.MinSpeed = ParseMinSpeed(*options.minSpeed);
-  if (options.bbox) arrows.Box = FieldOption("bbox", ParseBoundingBox, *options.bbox);
+  if (options.bbox) arrows.Box = ParseOption("bbox", ParseBoundingBox, *options.bbox);
   return arrows;
 }
 
@@ -195,7 +183,7 @@ int RunForecast(const tTrackToolOptions& options, const tToolStreams& streams) {
   tFieldRequest request;
   if (options.field) request.Field = *options.field;
   if (options.level) request.Level = *options.level;
-  if (options.time) request.Time = FieldOption("time", ParseTimeRange, *options.time);
+  if (options.time) request.Time = ParseOption("time", ParseTimeRange, *options.time);
   const tFieldArrowOptions arrowOptions = ArrowOptions(options);
   const std::vector<tFieldPair> pairs = ChooseFields(reader->Messages(), request, source);
   const std::u8string fileName = PathFromUtf8(source).filename().u8string();

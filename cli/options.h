@@ -11,6 +11,7 @@
 
 #include "arrow/formats.h"
 #include "cli/position.h"
+#include "field/field_input.h"
 
 namespace vanemark {
 
@@ -56,7 +57,8 @@ struct tTrackToolOptions {
 // is no UTF-8.
 tTrackToolOptions ParseOptions(const std::vector<std::string>& args);
 
-// An option's text, read as `parse` reads it; an error names the option:
+// An option's text, read as `parse` reads it (a reader of the command
+// line's or of the field code's); an error names the option:
 // ParseOption("length", ParseLength, "2 yd") throws EInputError
 // "--length: unit \"yd\" is not one of m, km, nm, mi, ft".
 template <typename Parse>
@@ -64,6 +66,8 @@ auto ParseOption(const char* option, Parse parse, const std::string& text) {
   try {
     return parse(text);
   } catch (const EInputError& e) {
+    throw EInputError(std::string("--") + option + ": " + e.what());
+  } catch (const EFieldInput& e) {
     throw EInputError(std::string("--") + option + ": " + e.what());
   }
 }
